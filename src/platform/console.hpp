@@ -1,0 +1,92 @@
+#pragma once
+// The Console: the one interface the program logic talks to. Every text that
+// crosses it is code page 850 bytes, one byte a cell.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/pointer_driver.hpp"
+
+namespace vanto {
+
+// Stands for "the current foreground colour" where a drawing colour is asked
+// for, and for "the paint colour" where paint asks for its border.
+inline constexpr int kDefaultColour = -1;
+
+// Angles in radians, 0 to the right of the centre, pi/2 above it; the arc runs
+// counter-clockwise from start to end.
+struct ArcAngles {
+  float start;
+  float end;
+};
+inline constexpr std::optional<ArcAngles> kFullCircle = std::nullopt;
+
+// A rectangle of raster pixels, as getBlock takes it and putBlock puts it back.
+struct BlockBuffer {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // row by row, one colour number a pixel
+};
+
+// Form A shows the prompt alone; form B shows the prompt followed by "? ".
+enum class PromptForm { A, B };
+
+// Thrown by endProgram, and by a console when the user closes the window or the
+// process is asked to stop: the program unwinds and exits with this status.
+struct ProgramEnded {
+  int status = 0;
+};
+
+// Thrown when a platform call fails (a file that cannot be written, a missing
+// display). The message names the file or resource and the system's reason.
+struct PlatformError {
+  std::string message;
+};
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  // Screen and drawing. Coordinates are rounded to the nearest integer; shapes
+  // partly off the raster draw only their pixels on it.
+  virtual void setGraphicsMode() = 0;
+  virtual void clearScreen() = 0;
+  virtual void setTextColor(int colour) = 0;
+  virtual void locate(int row, int column) = 0;
+  virtual void printText(const std::string& text) = 0;
+  virtual void printLine(const std::string& text) = 0;
+  virtual void drawLine(float x1, float y1, float x2, float y2, int colour) = 0;
+  virtual void drawBox(float x1, float y1, float x2, float y2, int colour) = 0;
+  virtual void drawCircle(float x, float y, float radius, int colour, std::optional<ArcAngles> arc,
+                          float aspect) = 0;
+  virtual void paint(float x, float y, int colour, int border) = 0;
+  virtual void getBlock(float x1, float y1, float x2, float y2, BlockBuffer& buffer) = 0;
+  virtual void putBlock(float x, float y, const BlockBuffer& buffer, int action) = 0;
+
+  // Keyboard, tones, pacing and random numbers.
+  virtual std::string pollKey() = 0;
+  virtual std::string inputLine(const std::string& prompt, PromptForm form) = 0;
+  virtual void waitForKey() = 0;
+  virtual void playTone(float freqHz, float ticks) = 0;
+  virtual void busyDelay(long counts) = 0;
+  virtual float random() = 0;
+
+  // The one text-file channel, in the current directory. openRead answers false
+  // when the file does not exist; readLine answers nothing past the last line.
+  virtual bool openRead(const std::string& name) = 0;
+  virtual void openWrite(const std::string& name) = 0;
+  virtual std::optional<std::string> readLine() = 0;
+  virtual void writeQuoted(const std::string& text) = 0;
+  virtual void close() = 0;
+
+  // The command interpreter and program end.
+  virtual void runShell(const std::string& command) = 0;
+  [[noreturn]] virtual void endProgram() = 0;
+
+  // The pointer device the mouse service drives.
+  virtual PointerDriver& pointer() = 0;
+};
+
+}  // namespace vanto

@@ -1,0 +1,23 @@
+#pragma once
+// The five pointer functions the mouse service is built on.
+
+namespace vanto {
+
+struct PointerReading {
+  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle, as at the moment of the poll
+  int x = 0;        // raster pixels, 0..639
+  int y = 0;        // raster pixels, 0..479
+};
+
+class PointerDriver {
+ public:
+  virtual ~PointerDriver() = default;
+  // Answers the number of buttons, or 0 when there is no pointer device.
+  virtual int reset() = 0;
+  virtual void show() = 0;
+  virtual void hide() = 0;
+  virtual PointerReading read() = 0;
+  virtual void setPosition(int x, int y) = 0;
+};
+
+}  // namespace vanto
