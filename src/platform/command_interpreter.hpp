@@ -1,0 +1,32 @@
+#pragma once
+// runShell's command interpreter. It never hands a command to a system shell: it
+// splits the command into words itself, maps DOS-style paths to host paths, runs
+// its built-in commands and starts any other program by name with an argument
+// vector, drawing the program's output on the screen as it arrives.
+
+#include <string>
+
+namespace vanto {
+
+// What the interpreter needs of the console it runs in.
+class ShellHost {
+ public:
+  virtual ~ShellHost() = default;
+  // Draws code page 850 text at the cursor in the current colour, wrapping after
+  // column 80 and scrolling at the bottom; '\n' goes to column 1 of the next row.
+  virtual void shellPrint(const std::string& cp850Text) = 0;
+  virtual int shellCursorRow() const = 0;  // 1-based, for the pager
+  // Waits for a key, for the pager.
+  virtual void shellWaitKey() = 0;
+  // Around and during an external program: the window lets go of the audio
+  // device, stays responsive while the program runs, then takes the keyboard focus
+  // back and drops the keys pressed meanwhile.
+  virtual void shellProgramStarting() = 0;
+  virtual void shellProgramRunning() = 0;  // called every few milliseconds
+  virtual void shellProgramEnded() = 0;
+};
+
+// Runs one command line (code page 850) to its end.
+void runCommandLine(const std::string& command, ShellHost& host);
+
+}  // namespace vanto
