@@ -1,7 +1,128 @@
+#include <string>
+
+#include "core/settings_header.hpp"
+#include "input/hit_box.hpp"
+#include "platform/cp850.hpp"
 #include "screens/screens.hpp"
+#include "screens/sound_args.hpp"
 
 namespace vanto {
 
-Screen runSoundScreen(Console&, ProgramState&) { return Screen::MainMenu; }
+namespace {
+
+const std::string kYes = cp850::fromUtf8("■SIM");
+const std::string kNo = cp850::fromUtf8("■NAO");
+const std::string kInverted = cp850::fromUtf8("■INVERTIDO");
+const std::string kSoundRow = cp850::fromUtf8("Ativar som ?           ■SIM  ■NAO");
+const std::string kStereoRow = cp850::fromUtf8("Som STEREO ?           ■SIM  ■NAO  ■INVERTIDO");
+const std::string kVolumeRow = cp850::fromUtf8("Volume                 ■ALTERAR");
+const std::string kContinue = cp850::fromUtf8("■CONTINUAR");
+const std::string kVolumePrompt = cp850::fromUtf8("Volume do som (0-15) ");
+const std::string kVolumePromptBlank = cp850::fromUtf8("Volume do som (0-15)               ");
+
+constexpr int kSelected = 15;
+constexpr int kUnselected = 8;
+
+constexpr HitBox kSoundYesBox{193, 198, 68, 74};
+constexpr HitBox kSoundNoBox{241, 246, 68, 74};
+constexpr HitBox kStereoYesBox{193, 198, 100, 106};
+constexpr HitBox kStereoNoBox{241, 246, 100, 106};
+constexpr HitBox kStereoInvertedBox{289, 294, 100, 106};
+constexpr HitBox kVolumeBox{193, 198, 132, 138};
+// One row deeper than the others: it reaches two pixels further down its cell.
+constexpr HitBox kContinueBox{193, 198, 164, 172};
+
+void printAt(Console& console, int row, int column, int colour, const std::string& text) {
+  console.locate(row, column);
+  console.setTextColor(colour);
+  console.printLine(text);
+}
+
+void drawLayout(Console& console) {
+  drawSettingsHeader(console, MenuItem::Sound);
+  printAt(console, 5, 2, 15, kSoundRow);
+  printAt(console, 5, 31, kUnselected, kNo);
+  printAt(console, 7, 2, 15, kStereoRow);
+  printAt(console, 7, 31, kUnselected, kNo);
+  printAt(console, 7, 37, kUnselected, kInverted);
+  printAt(console, 9, 2, 15, kVolumeRow);
+  printAt(console, 11, 25, 14, kContinue);
+}
+
+std::string parenthesised(const std::string& volume) {
+  return "(" + volume + ")";
+}
+
+void askVolume(Console& console, std::string& volumeSetting) {
+  const std::string previous = volumeSetting;
+  console.locate(13, 2);
+  console.setTextColor(2);
+  volumeSetting = console.inputLine(kVolumePrompt, PromptForm::B);
+  console.locate(13, 2);
+  console.setTextColor(0);
+  console.printLine(kVolumePromptBlank);
+  if (!previous.empty()) {
+    // The loop prints the volume over the old one; a shorter or an empty entry
+    // would leave the tail of the old text standing, so the old one goes first and
+    // the row's own text, which a long volume may have run into, comes back.
+    printAt(console, 9, 10, 0, std::string(parenthesised(previous).size(), ' '));
+    printAt(console, 9, 2, 15, kVolumeRow);
+  }
+}
+
+}  // namespace
+
+Screen runSoundScreen(Console& console, ProgramState& state) {
+  state.settings.soundArgs = "";
+  drawLayout(console);
+  std::string soundSetting = "on";
+  std::string stereoSetting = "on";
+
+  for (;;) {
+    state.mouse(3);
+    const MouseState sample = state.mouse.state();
+
+    if (kSoundYesBox.hitBy(sample)) {
+      soundSetting = "on";
+      printAt(console, 5, 31, kUnselected, kNo);
+      printAt(console, 5, 25, kSelected, kYes);
+    }
+    if (kSoundNoBox.hitBy(sample)) {
+      soundSetting = "off";
+      printAt(console, 5, 31, kSelected, kNo);
+      printAt(console, 5, 25, kUnselected, kYes);
+    }
+    if (kStereoYesBox.hitBy(sample)) {
+      stereoSetting = "on";
+      printAt(console, 7, 31, kUnselected, kNo);
+      printAt(console, 7, 25, kSelected, kYes);
+      printAt(console, 7, 37, kUnselected, kInverted);
+    }
+    if (kStereoNoBox.hitBy(sample)) {
+      stereoSetting = "off";
+      printAt(console, 7, 31, kSelected, kNo);
+      printAt(console, 7, 25, kUnselected, kYes);
+      printAt(console, 7, 37, kUnselected, kInverted);
+    }
+    if (kStereoInvertedBox.hitBy(sample)) {
+      stereoSetting = "inv";
+      printAt(console, 7, 31, kUnselected, kNo);
+      printAt(console, 7, 25, kUnselected, kYes);
+      printAt(console, 7, 37, kSelected, kInverted);
+    }
+    if (kVolumeBox.hitBy(sample)) askVolume(console, state.volumeSetting);
+    if (kContinueBox.hitBy(sample)) break;
+
+    if (!state.volumeSetting.empty()) {
+      console.setTextColor(2);
+      console.locate(9, 10);
+      console.printLine(parenthesised(state.volumeSetting));
+    }
+  }
+
+  state.settings.soundArgs = buildSoundArgs(soundSetting, stereoSetting, state.volumeSetting);
+  console.setTextColor(15);
+  return Screen::MainMenu;
+}
 
 }  // namespace vanto

@@ -1,0 +1,26 @@
+#include "screens/rom_name.hpp"
+
+#include <string_view>
+
+namespace vanto {
+
+namespace {
+
+bool endsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
+}  // namespace
+
+std::string romNameWithPattern(const std::string& typed) {
+  if (endsWith(typed, ".gb") || endsWith(typed, ".gbc")) return typed;
+  return typed + ".*";
+}
+
+std::string romListingCommand(const std::string& romPath) {
+  std::string pathWord = romPath + "*.gb*";
+  if (romPath.find_first_of(" \t") != std::string::npos) pathWord = '"' + pathWord + '"';
+  return "dir " + pathWord + " /on /w |more";
+}
+
+}  // namespace vanto

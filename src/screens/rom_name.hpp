@@ -1,0 +1,19 @@
+#pragma once
+// How a typed ROM name and the ROM directory become text for the command
+// interpreter.
+
+#include <string>
+
+namespace vanto {
+
+// The typed name as the emulator gets it: a name that ends in ".gb" or ".gbc"
+// (lower case only) stays as it is, any other gets ".*" so that it matches the
+// ROM file whatever its extension.
+std::string romNameWithPattern(const std::string& typed);
+
+// The listing of the ROM files of `romPath`. A directory with a blank in its name
+// is put in double quotes together with the pattern, so that the interpreter sees
+// one path word; without a blank the command is the plain join.
+std::string romListingCommand(const std::string& romPath);
+
+}  // namespace vanto
