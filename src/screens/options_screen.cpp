@@ -1,7 +1,103 @@
+// The advanced options screen: four values typed at prompts and eight yes/no
+// settings, turned into the option switches of the emulator's command line.
+
+#include <string>
+
+#include "core/settings_header.hpp"
+#include "input/hit_box.hpp"
+#include "platform/cp850.hpp"
+#include "screens/options_rows.hpp"
 #include "screens/screens.hpp"
 
 namespace vanto {
+namespace {
 
-Screen runOptionsScreen(Console&, ProgramState&) { return Screen::MainMenu; }
+constexpr int kChoiceColumn = 51;  // "■Alterar" and "■SIM"
+constexpr int kNoColumn = 59;      // "■NAO"
+constexpr int kPromptColumn = 64;  // where a value prompt opens
+constexpr int kLastColumn = 80;
+constexpr int kRowTextColumns = 50;  // a space and the label, up to column 50
+constexpr int kDoneRow = 22;
+constexpr int kDoneColumn = 7;
+constexpr int kSelectedColour = 14;
+constexpr int kUnselectedColour = 7;
+constexpr int kPromptColour = 2;
+
+// The pointer area of the "■" at (row, column): the glyph inside its cell.
+HitBox markBox(int row, int column) {
+  return {8 * column - 7, 8 * column - 2, 16 * row - 12, 16 * row - 6};
+}
+
+std::string rowLine(const char* label, const char* choiceText) {
+  std::string line = " " + cp850::fromUtf8(label);
+  line.resize(kRowTextColumns, ' ');
+  return line + cp850::fromUtf8(choiceText);
+}
+
+void drawLayout(Console& console) {
+  drawSettingsHeader(console, MenuItem::Options);
+  console.setTextColor(15);
+  console.locate(5, 1);
+  console.printLine(cp850::fromUtf8("Configurações avançadas(Padrões):"));
+  console.setTextColor(kUnselectedColour);
+  console.locate(7, 1);
+  for (const ValueRow& row : kValueRows) console.printLine(rowLine(row.label, "■Alterar"));
+  for (const ChoiceRow& row : kChoiceRows) console.printLine(rowLine(row.label, "■SIM    ■NAO"));
+  console.setTextColor(15);
+  console.locate(kDoneRow, 1);
+  console.printLine(cp850::fromUtf8("      ■ CONCLUIDO"));
+}
+
+void promptValue(Console& console, const ValueRow& row, AdvancedOptions& options) {
+  // The prompt and the typed text stay on the row as the value's only display;
+  // blank what an earlier entry left there so a shorter entry does not show
+  // the tail of the longer one.
+  console.locate(row.row, kPromptColumn);
+  console.printText(std::string(kLastColumn - kPromptColumn + 1, ' '));
+  console.locate(row.row, kPromptColumn);
+  console.setTextColor(kPromptColour);
+  options.*row.field = console.inputLine(cp850::fromUtf8(row.prompt), PromptForm::B);
+}
+
+void drawMark(Console& console, int row, int column, int colour) {
+  console.locate(row, column);
+  console.setTextColor(colour);
+  console.printLine(cp850::fromUtf8("■"));
+}
+
+void answer(Console& console, const ChoiceRow& row, YesNoChoice choice, AdvancedOptions& options) {
+  const bool yes = choice == YesNoChoice::yes;
+  drawMark(console, row.row, kChoiceColumn, yes ? kSelectedColour : kUnselectedColour);
+  drawMark(console, row.row, kNoColumn, yes ? kUnselectedColour : kSelectedColour);
+  options.*row.field = choice;
+}
+
+}  // namespace
+
+Screen runOptionsScreen(Console& console, ProgramState& state) {
+  state.settings.optionArgs = "";
+  AdvancedOptions options;
+  drawLayout(console);
+
+  const HitBox doneBox = markBox(kDoneRow, kDoneColumn);
+  for (;;) {
+    state.mouse(3);
+    const MouseState pointer = state.mouse.state();
+    for (const ValueRow& row : kValueRows) {
+      if (markBox(row.row, kChoiceColumn).hitBy(pointer)) promptValue(console, row, options);
+    }
+    for (const ChoiceRow& row : kChoiceRows) {
+      if (markBox(row.row, kChoiceColumn).hitBy(pointer)) {
+        answer(console, row, YesNoChoice::yes, options);
+      }
+      if (markBox(row.row, kNoColumn).hitBy(pointer))
+        answer(console, row, YesNoChoice::no, options);
+    }
+    if (doneBox.hitBy(pointer)) break;
+  }
+
+  state.settings.optionArgs = optionArgsFor(options);
+  return Screen::MainMenu;
+}
 
 }  // namespace vanto

@@ -1,7 +1,132 @@
+// The video screen: one of six display modes and a background picture file,
+// turned into the video switches of the emulator's command line.
+
+#include "screens/video_screen.hpp"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "core/settings_header.hpp"
+#include "input/hit_box.hpp"
+#include "platform/cp850.hpp"
 #include "screens/screens.hpp"
 
 namespace vanto {
+namespace {
 
-Screen runVideoScreen(Console&, ProgramState&) { return Screen::MainMenu; }
+struct VideoMode {
+  char digit;
+  const char* lineText;  // UTF-8
+  // 24 characters each, so a label always covers the one shown before it.
+  const char* label;
+  HitBox box;
+};
+
+// The boxes of rows 11 and 12 sit two pixels higher in their cells than the
+// others, and the background box below them is a pixel taller: they stay where
+// a click on them has always landed.
+const std::array<VideoMode, 6> kModes{{
+    {'0', "320x200 Com GIF de fundo (PADRÃO)", "320x200 Com GIF de fundo", {49, 54, 100, 106}},
+    {'1', "320x200 Sem GIF de fundo", "320x200 Sem GIF de fundo", {49, 54, 116, 122}},
+    {'2', "360x144", "360x144                 ", {49, 54, 132, 138}},
+    {'3', "180x144", "180x144                 ", {49, 54, 148, 154}},
+    {'4', "256x200 Com GIF de fundo", "256x200 Com GIF de fundo", {49, 54, 162, 168}},
+    {'5', "256x200 Sem GIF de fundo", "256x200 Sem GIF de fundo", {49, 54, 178, 184}},
+}};
+constexpr HitBox kBackgroundBox{49, 54, 211, 218};
+constexpr HitBox kDoneBox{49, 54, 340, 346};
+
+constexpr int kFirstModeRow = 7;
+constexpr int kBackgroundRow = 14;
+constexpr int kDoneRow = 22;
+constexpr int kLabelRow = 5;
+constexpr int kLabelColumn = 16;
+constexpr int kFileRow = 16;
+constexpr int kFileColumn = 15;
+constexpr int kPromptRow = 18;
+constexpr int kPromptColumn = 7;
+constexpr int kLastColumn = 80;
+constexpr int kChoiceColour = 2;
+constexpr char kBackgroundPrompt[] = "GIF de fundo (EX: c:\\nirk.gif)";
+constexpr std::size_t kPromptBlankWidth = 62;  // the prompt and room for a typed name
+
+void drawLayout(Console& console) {
+  drawSettingsHeader(console, MenuItem::Video);
+  console.setTextColor(7);
+  console.locate(kLabelRow, 1);
+  console.printLine("Modo de Video:");
+  console.setTextColor(14);
+  console.locate(kFirstModeRow, 1);
+  for (const VideoMode& mode : kModes) {
+    console.printLine(cp850::fromUtf8(std::string("      ■  ") + mode.lineText));
+  }
+  console.locate(kBackgroundRow, 1);
+  console.printLine(cp850::fromUtf8("      ■  Trocar GIF de fundo"));
+  console.setTextColor(7);
+  console.locate(kFileRow, 1);
+  console.printLine("GIF de fundo:");
+  // Drawn last, so the screen is left in colour 15: the background prompt
+  // appears in whatever colour is current.
+  console.setTextColor(15);
+  console.locate(kDoneRow, 1);
+  console.printLine(cp850::fromUtf8("      ■ CONCLUIDO"));
+}
+
+void chooseMode(Console& console, const VideoMode& mode, std::string& videoMode) {
+  videoMode = std::string(1, mode.digit);
+  console.locate(kLabelRow, kLabelColumn);
+  console.setTextColor(kChoiceColour);
+  console.printLine(mode.label);
+}
+
+// `text` followed by blanks up to the end of the screen row it ends on, when it
+// starts at `column`: what an earlier, longer text left there is wiped out.
+std::string padToRowEnd(std::string text, int column) {
+  const std::size_t used = static_cast<std::size_t>(column - 1) + text.size();
+  const std::size_t rowEnd = (used + kLastColumn - 1) / kLastColumn * kLastColumn;
+  text.resize(text.size() + (rowEnd - used), ' ');
+  return text;
+}
+
+}  // namespace
+
+void promptBackgroundFile(Console& console, ProgramState& state) {
+  console.locate(kPromptRow, kPromptColumn);
+  state.backgroundFile = console.inputLine(kBackgroundPrompt, PromptForm::A);
+
+  console.locate(kFileRow, kFileColumn);
+  console.setTextColor(kChoiceColour);
+  console.printLine(padToRowEnd(state.backgroundFile, kFileColumn));
+
+  // Printed in colour 0 the prompt and the echoed name vanish.
+  std::string blank = kBackgroundPrompt;
+  blank.resize(std::max(kPromptBlankWidth, blank.size() + state.backgroundFile.size()), ' ');
+  console.setTextColor(0);
+  console.locate(kPromptRow, kPromptColumn);
+  console.printLine(blank);
+  console.setTextColor(7);
+}
+
+Screen runVideoScreen(Console& console, ProgramState& state) {
+  state.settings.videoArgs = "";
+  std::string videoMode = "0";
+  drawLayout(console);
+
+  for (;;) {
+    state.mouse(3);
+    const MouseState pointer = state.mouse.state();
+    for (const VideoMode& mode : kModes) {
+      if (mode.box.hitBy(pointer)) chooseMode(console, mode, videoMode);
+    }
+    if (kBackgroundBox.hitBy(pointer)) promptBackgroundFile(console, state);
+    if (kDoneBox.hitBy(pointer)) break;
+  }
+
+  if (videoMode != "0") state.settings.videoArgs += " -video " + videoMode;
+  if (!state.backgroundFile.empty())
+    state.settings.videoArgs += " -background " + state.backgroundFile;
+  return Screen::MainMenu;
+}
 
 }  // namespace vanto
