@@ -1,0 +1,92 @@
+#include "core/main_menu.hpp"
+
+#include <array>
+
+#include "core/menu_text.hpp"
+#include "core/title_scene.hpp"
+#include "input/hit_box.hpp"
+#include "platform/cp850.hpp"
+
+namespace vanto {
+
+namespace {
+
+struct MenuItemBox {
+  HitBox box;
+  Screen destination;
+};
+
+// Each box is the glyph area of its "■" inside the 8x16 cell: for the mark at
+// row r, column c, x 8c-7..8c-2 and y 16r-12..16r-6. Tested in this order.
+constexpr std::array<MenuItemBox, 6> kMenuItems{{
+    {{25, 30, 20, 26}, Screen::RomScreen},        // "Escolher rom", (2, 4)
+    {{169, 174, 20, 26}, Screen::SoundScreen},    // "Configurar Som", (2, 22)
+    {{329, 334, 20, 26}, Screen::VideoScreen},    // "Configurar Video", (2, 42)
+    {{505, 510, 20, 26}, Screen::OptionsScreen},  // "Options/setup", (2, 64)
+    {{617, 622, 4, 10}, Screen::Farewell},        // the close box, (1, 78)
+    {{265, 270, 436, 442}, Screen::Launch},       // "■EXECUTAR", (28, 34)
+}};
+
+constexpr HitBox kCloseBox{617, 622, 4, 10};
+
+constexpr char kDiamond = '\x04';
+
+void drawMenu(Console& console) {
+  console.setTextColor(7);
+  console.locate(1, 1);
+  console.printLine(menu_text::titleLineStart(52) + "[" + kDiamond + "]" + cp850::fromUtf8("╗"));
+  console.printLine(menu_text::boxMiddleLine());
+  console.printLine(menu_text::boxBottomLine());
+
+  console.setTextColor(4);
+  console.locate(2, 4);
+  console.printLine(menu_text::menuLine());
+
+  // The marks go on the blanks just in front of the four item names.
+  for (int column : {4, 22, 42, 64}) {
+    console.setTextColor(14);
+    console.locate(2, column);
+    console.printLine(menu_text::mark());
+  }
+
+  // Still colour 14 from the last mark.
+  console.locate(28, 34);
+  console.printLine(cp850::fromUtf8("■EXECUTAR"));
+}
+
+}  // namespace
+
+Screen programStart(Console& console, ProgramState& state) {
+  console.setGraphicsMode();
+  state.mouse(0);
+  return Screen::MainMenu;
+}
+
+Screen mainMenu(Console& console, ProgramState& state) {
+  console.setGraphicsMode();
+  state.rightAccentColor = 14;
+  console.clearScreen();
+  playTitleScene(console, state);
+  drawMenu(console);
+
+  for (;;) {
+    state.mouse(3);
+    // The menu is worked with the pointer only: a waiting key is taken and dropped.
+    (void)console.pollKey();
+
+    const MouseState& mouse = state.mouse.state();
+    for (const MenuItemBox& item : kMenuItems) {
+      if (item.box.hitBy(mouse)) return item.destination;
+    }
+    // The "X" stays when the pointer leaves; only the next drawing of the menu
+    // brings the diamond back.
+    if (kCloseBox.contains(mouse)) {
+      console.setTextColor(6);
+      console.locate(1, 78);
+      console.printLine("X");
+      console.setTextColor(7);
+    }
+  }
+}
+
+}  // namespace vanto
