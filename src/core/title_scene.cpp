@@ -1,8 +1,13 @@
 #include "core/title_scene.hpp"
 
+#include "core/title_scene_phases.hpp"
+
 namespace vanto {
 
-// Draws nothing until the fight is drawn here.
-void playTitleScene(Console&, const ProgramState&) {}
+void playTitleScene(Console& console, const ProgramState& state) {
+  title::playGathering(console, state.rightAccentColor);
+  title::playWindUp(console);
+  title::playFireballs(console, state.rightAccentColor);
+}
 
 }  // namespace vanto
