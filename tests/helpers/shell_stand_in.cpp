@@ -1,0 +1,66 @@
+// A small program for the interpreter's tests. It works through its arguments in
+// order:
+//   --out TEXT   writes TEXT to standard output
+//   --err TEXT   writes TEXT to standard error
+//   --sleep MS   waits MS milliseconds (so output arrives in separate pieces)
+//   --args       writes each remaining argument on its own line as [argument]
+//   --exit N     ends at once with status N
+// In TEXT, %HH stands for the byte with hex value HH, so a test can send line
+// ends, tabs and bytes that are not valid UTF-8 through a plain argument.
+#include <unistd.h>
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+
+namespace {
+
+std::string unescape(const char* text) {
+  std::string out;
+  for (const char* p = text; *p; ++p) {
+    if (p[0] == '%' && std::isxdigit(static_cast<unsigned char>(p[1])) &&
+        std::isxdigit(static_cast<unsigned char>(p[2]))) {
+      out += static_cast<char>(std::stoi(std::string(p + 1, 2), nullptr, 16));
+      p += 2;
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+void writeAll(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n <= 0) std::exit(3);
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (option == "--out" && hasValue) {
+      writeAll(STDOUT_FILENO, unescape(argv[++i]));
+    } else if (option == "--err" && hasValue) {
+      writeAll(STDERR_FILENO, unescape(argv[++i]));
+    } else if (option == "--sleep" && hasValue) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[++i])));
+    } else if (option == "--args") {
+      for (++i; i < argc; ++i) writeAll(STDOUT_FILENO, std::string("[") + argv[i] + "]\n");
+    } else if (option == "--exit" && hasValue) {
+      return std::atoi(argv[++i]);
+    } else {
+      writeAll(STDERR_FILENO, "shell_stand_in: unknown option " + option + "\n");
+      return 2;
+    }
+  }
+  return 0;
+}
