@@ -5,6 +5,7 @@
 // and the headless console derive from it and add only how the raster is shown
 // and where input comes from.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "platform/raster.hpp"
 
 namespace vanto {
+
+class ShellHost;
 
 class RasterConsole : public Console {
  public:
@@ -52,7 +55,9 @@ class RasterConsole : public Console {
 
   const Raster& raster() const { return raster_; }
   int cursorRow() const { return row_; }        // 1-based
-  int cursorColumn() const { return column_; }  // 1-based
+  // 1-based. Column 81 means the row is full: the next character goes to column 1
+  // of the next row, and a new line from there moves one row only.
+  int cursorColumn() const { return column_; }
   int foreground() const { return foreground_; }
   double consoleTime() const { return clock_; }  // seconds of console time so far
 
@@ -74,6 +79,16 @@ class RasterConsole : public Console {
   // pressed meanwhile.
   virtual void programStarting() {}
   virtual void programEnded() {}
+  // Runs one command line; the headless console can put a test's handler here.
+  virtual void runInterpreter(const std::string& command, ShellHost& host);
+
+  // Text output that is no Console call of its own (no record, no console time):
+  // each byte drawn in its cell in the foreground, wrapping after column 80 and
+  // scrolling below row 30.
+  void drawText(std::string_view cp850Text);
+  void drawCode(std::uint8_t code);
+  // The cursor to column 1 of the next row, scrolling below row 30.
+  void newLine();
 
   Raster raster_;
   int row_ = 1;
@@ -84,8 +99,18 @@ class RasterConsole : public Console {
 
  private:
   struct Channel;
+  class ShellAdapter;
+  friend class ShellAdapter;
+
+  // The hooks run once around the outermost of nested program runs.
+  void enterProgram();
+  void leaveProgram();
+  void eraseLastCell();
+  std::uint8_t resolveColour(int colour) const;
+
   std::unique_ptr<Channel> channel_;
   std::uint32_t randomState_;
+  int programDepth_ = 0;
 };
 
 }  // namespace vanto
