@@ -22,8 +22,8 @@ std::string describe(const std::string& action, const std::string& name, int err
 // file system, and hidden so that a listing does not show it while it is written.
 std::string temporaryPathFor(const std::string& name, unsigned attempt) {
   std::filesystem::path target(name);
-  std::string leaf = "." + target.filename().string() + ".new-" + std::to_string(::getpid()) +
-                     "-" + std::to_string(attempt);
+  std::string leaf = "." + target.filename().string() + ".new-" + std::to_string(::getpid()) + "-" +
+                     std::to_string(attempt);
   return (target.parent_path() / leaf).string();
 }
 

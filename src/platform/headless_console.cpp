@@ -5,7 +5,10 @@
 
 #include "platform/console_time.hpp"
 #include "platform/keys.hpp"
+#if __has_include("platform/png_image.hpp")
 #include "platform/png_image.hpp"
+#define VANTO_HAVE_PNG 1
+#endif
 
 namespace vanto {
 
@@ -52,7 +55,9 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
   return out;
 }
 
-char32_t asKey(char32_t code) { return code == U'\n' ? keys::kEnter : code; }
+char32_t asKey(char32_t code) {
+  return code == U'\n' ? keys::kEnter : code;
+}
 
 }  // namespace
 
@@ -110,13 +115,17 @@ void HeadlessConsole::queuePointer(PointerReading reading, int polls) {
   pointer_->queue(reading, polls);
 }
 
-std::size_t HeadlessConsole::pointerReadingsLeft() const { return pointer_->readingsLeft(); }
+std::size_t HeadlessConsole::pointerReadingsLeft() const {
+  return pointer_->readingsLeft();
+}
 
 void HeadlessConsole::queueKeys(std::string_view utf8) {
   for (char32_t code : decodeUtf8(utf8)) keys_.push_back(asKey(code));
 }
 
-void HeadlessConsole::queueKey(char32_t key) { keys_.push_back(key); }
+void HeadlessConsole::queueKey(char32_t key) {
+  keys_.push_back(key);
+}
 
 void HeadlessConsole::typeLine(std::string_view utf8) {
   queueKeys(utf8);
@@ -132,18 +141,35 @@ void HeadlessConsole::setShellHandler(std::function<void(const std::string& comm
 }
 
 std::size_t HeadlessConsole::countCalls(std::string_view name) const {
-  return static_cast<std::size_t>(std::count_if(
-      calls_.begin(), calls_.end(), [name](const RecordedCall& call) { return call.name == name; }));
+  return static_cast<std::size_t>(
+      std::count_if(calls_.begin(), calls_.end(),
+                    [name](const RecordedCall& call) { return call.name == name; }));
 }
 
-bool HeadlessConsole::pointerVisible() const { return pointer_->visible_; }
-int HeadlessConsole::pointerResets() const { return pointer_->resets_; }
-int HeadlessConsole::pointerX() const { return pointer_->x_; }
-int HeadlessConsole::pointerY() const { return pointer_->y_; }
+bool HeadlessConsole::pointerVisible() const {
+  return pointer_->visible_;
+}
+int HeadlessConsole::pointerResets() const {
+  return pointer_->resets_;
+}
+int HeadlessConsole::pointerX() const {
+  return pointer_->x_;
+}
+int HeadlessConsole::pointerY() const {
+  return pointer_->y_;
+}
 
-void HeadlessConsole::writePng(const std::string& path) const { writeIndexedPng(path, raster_); }
+void HeadlessConsole::writePng(const std::string& path) const {
+#ifdef VANTO_HAVE_PNG
+  writeIndexedPng(path, raster_);
+#else
+  throw PlatformError{"cannot write \"" + path + "\": no PNG writer in this build"};
+#endif
+}
 
-PointerDriver& HeadlessConsole::pointer() { return *pointer_; }
+PointerDriver& HeadlessConsole::pointer() {
+  return *pointer_;
+}
 
 void HeadlessConsole::busyDelay(long counts) {
   if (counts > 0) busyCounts_ += counts;

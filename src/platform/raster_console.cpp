@@ -37,7 +37,9 @@ std::string number(float value) {
   return std::string(text, result.ptr);
 }
 
-std::string number(int value) { return std::to_string(value); }
+std::string number(int value) {
+  return std::to_string(value);
+}
 
 template <typename... Values>
 std::string joined(const Values&... values) {
@@ -47,7 +49,9 @@ std::string joined(const Values&... values) {
   return out;
 }
 
-bool isControlKey(char32_t key) { return key < 0x20 || key == 0x7F; }
+bool isControlKey(char32_t key) {
+  return key < 0x20 || key == 0x7F;
+}
 
 bool isSpecialKey(char32_t key) {
   return key >= keys::kSpecialBase && key < keys::kSpecialBase + 0x100;
@@ -55,8 +59,7 @@ bool isSpecialKey(char32_t key) {
 
 }  // namespace
 
-RasterConsole::RasterConsole()
-    : channel_(std::make_unique<Channel>()), randomState_(kRandomSeed) {}
+RasterConsole::RasterConsole() : channel_(std::make_unique<Channel>()), randomState_(kRandomSeed) {}
 
 RasterConsole::~RasterConsole() = default;
 

@@ -54,7 +54,7 @@ class RasterConsole : public Console {
   [[noreturn]] void endProgram() override;
 
   const Raster& raster() const { return raster_; }
-  int cursorRow() const { return row_; }        // 1-based
+  int cursorRow() const { return row_; }  // 1-based
   // 1-based. Column 81 means the row is full: the next character goes to column 1
   // of the next row, and a new line from there moves one row only.
   int cursorColumn() const { return column_; }
