@@ -110,7 +110,9 @@ std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
 
 }  // namespace
 
-char32_t toUnicode(std::uint8_t code) { return kToUnicode[code]; }
+char32_t toUnicode(std::uint8_t code) {
+  return kToUnicode[code];
+}
 
 std::optional<std::uint8_t> fromUnicode(char32_t codePoint) {
   const auto& table = reverseTable();

@@ -147,7 +147,7 @@ void writeIndexedPng(const std::string& path, const Raster& raster) {
 }
 
 std::optional<std::vector<std::uint8_t>> readIndexedPng(const std::string& path, int& width,
-                                                         int& height) {
+                                                        int& height) {
   File file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     if (errno == ENOENT) return std::nullopt;

@@ -21,6 +21,6 @@ void writeIndexedPng(const std::string& path, const Raster& raster);
 // kPalette reads as 255. Nothing when the file does not exist; throws
 // PlatformError when it exists but cannot be read as a PNG.
 std::optional<std::vector<std::uint8_t>> readIndexedPng(const std::string& path, int& width,
-                                                         int& height);
+                                                        int& height);
 
 }  // namespace vanto

@@ -20,7 +20,9 @@ namespace {
 
 // Only the 16 palette colours ever reach the pixels; paint relies on that to use a
 // value above 15 as its own marker.
-constexpr std::uint8_t paletteColour(std::uint8_t colour) { return colour & 0x0F; }
+constexpr std::uint8_t paletteColour(std::uint8_t colour) {
+  return colour & 0x0F;
+}
 
 constexpr bool onRaster(long long x, long long y) {
   return x >= 0 && x < Raster::kWidth && y >= 0 && y < Raster::kHeight;
@@ -42,9 +44,13 @@ long long minorAt(long long i, long long n, long long from, long long delta) {
 
 }  // namespace
 
-Raster::Raster() { clear(0); }
+Raster::Raster() {
+  clear(0);
+}
 
-void Raster::clear(std::uint8_t colour) { pixels_.fill(paletteColour(colour)); }
+void Raster::clear(std::uint8_t colour) {
+  pixels_.fill(paletteColour(colour));
+}
 
 std::uint8_t Raster::pixel(int x, int y) const {
   return onRaster(x, y) ? pixels_[static_cast<std::size_t>(y) * kWidth + x] : 0;

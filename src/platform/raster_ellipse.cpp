@@ -95,7 +95,8 @@ std::vector<Offset> outlineCycle(long long rx, long long ry) {
 double pixelAngle(const Offset& p, long long rx, long long ry) {
   const double rxd = rx == 0 ? 1.0 : static_cast<double>(rx);
   const double ryd = ry == 0 ? 1.0 : static_cast<double>(ry);
-  return normalisedAngle(std::atan2(static_cast<double>(p.y) / ryd, static_cast<double>(p.x) / rxd));
+  return normalisedAngle(
+      std::atan2(static_cast<double>(p.y) / ryd, static_cast<double>(p.x) / rxd));
 }
 
 double angularDistance(double a, double b) {

@@ -38,7 +38,10 @@ constexpr std::uint64_t equalBytes(std::uint64_t word, std::uint64_t value) {
 class Stops {
  public:
   Stops(std::uint8_t border, std::uint8_t filled)
-      : border_(border), filled_(filled), borderWord_(kOnes * border), filledWord_(kOnes * filled) {}
+      : border_(border),
+        filled_(filled),
+        borderWord_(kOnes * border),
+        filledWord_(kOnes * filled) {}
 
   bool stops(std::uint8_t p) const { return p == border_ || p == filled_; }
 
