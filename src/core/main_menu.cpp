@@ -31,7 +31,9 @@ constexpr HitBox kCloseBox{617, 622, 4, 10};
 
 constexpr char kDiamond = '\x04';
 
-void drawMenu(Console& console) {
+}  // namespace
+
+void drawMainMenu(Console& console) {
   console.setTextColor(7);
   console.locate(1, 1);
   console.printLine(menu_text::titleLineStart(52) + "[" + kDiamond + "]" + cp850::fromUtf8("╗"));
@@ -54,8 +56,6 @@ void drawMenu(Console& console) {
   console.printLine(cp850::fromUtf8("■EXECUTAR"));
 }
 
-}  // namespace
-
 Screen programStart(Console& console, ProgramState& state) {
   console.setGraphicsMode();
   state.mouse(0);
@@ -67,7 +67,7 @@ Screen mainMenu(Console& console, ProgramState& state) {
   state.rightAccentColor = 14;
   console.clearScreen();
   playTitleScene(console, state);
-  drawMenu(console);
+  drawMainMenu(console);
 
   for (;;) {
     state.mouse(3);
