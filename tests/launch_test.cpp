@@ -1,0 +1,239 @@
+// The emulator launch: the command line it builds, what it shows, and a real run
+// of a stand-in emulator through the command interpreter.
+
+#include "launch/launch.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core_test_console.hpp"
+#include "launch/command_line.hpp"
+#include "platform/cp850.hpp"
+
+namespace vanto {
+namespace {
+
+using testing::CallLogConsole;
+using testing::rowIsBlank;
+using testing::rowShows;
+
+LaunchSettings allScreensUsed() {
+  LaunchSettings s;
+  s.romPath = "C:\\ROMS\\";
+  s.romName = std::string("MELDAX") + ".*";
+  s.soundArgs = std::string(" -stereo 2 ") + " -volume " + "12";
+  s.videoArgs = std::string(" -video ") + "2";
+  s.optionArgs = std::string(" -nocrc ") + " -csw ";
+  return s;
+}
+
+struct CommandLineCase {
+  const char* name;
+  LaunchSettings settings;
+  std::string backgroundFile;
+  std::string expected;
+};
+
+class CommandLine : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(CommandLine, JoinsThePiecesInOrder) {
+  const CommandLineCase& c = GetParam();
+  EXPECT_EQ(buildCommandLine(c.settings, c.backgroundFile), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLine,
+    ::testing::Values(
+        CommandLineCase{"NothingSet", {}, "", "nirk "},
+        CommandLineCase{"AllScreensUsed", allScreensUsed(), "",
+                        "nirk C:\\ROMS\\MELDAX.* -stereo 2  -volume 12 -video 2 -nocrc  -csw "},
+        CommandLineCase{"OnlyTheRom",
+                        {"C:\\ROMS\\", "TETRIS.gbc", "", "", "", ""},
+                        "",
+                        "nirk C:\\ROMS\\TETRIS.gbc"},
+        CommandLineCase{"SoundThenVideoThenOptions",
+                        {"", "", " -sound 0", " -video 5", " -nojoy ", ""},
+                        "",
+                        "nirk  -sound 0 -video 5 -nojoy "},
+        CommandLineCase{"RomDirectoryWithABlank",
+                        {"C:\\MEUS JOGOS\\", "MELDAX.*", " -stereo 0", "", "", ""},
+                        "",
+                        "nirk \"C:\\MEUS JOGOS\\MELDAX.*\" -stereo 0"},
+        CommandLineCase{"RomNameWithABlank",
+                        {"C:\\ROMS\\", "SUPER MELDAX.gb", "", "", "", ""},
+                        "",
+                        "nirk \"C:\\ROMS\\SUPER MELDAX.gb\""},
+        CommandLineCase{"DirectoryWithABlankAndNoName",
+                        {"C:\\MEUS JOGOS\\", "", "", "", "", ""},
+                        "",
+                        "nirk \"C:\\MEUS JOGOS\\\""},
+        CommandLineCase{"BackgroundWithABlank",
+                        {"", "", "", " -video 1 -background fundo azul.gif", " -2p ", ""},
+                        "fundo azul.gif",
+                        "nirk  -video 1 -background \"fundo azul.gif\" -2p "},
+        CommandLineCase{"BackgroundWithoutABlank",
+                        {"", "", "", " -background C:\\nirk.gif", "", ""},
+                        "C:\\nirk.gif",
+                        "nirk  -background C:\\nirk.gif"},
+        // A name the video screen has not put into its switches yet stays out.
+        CommandLineCase{"BackgroundNotInTheSwitches",
+                        {"", "", "", " -video 3", "", ""},
+                        "fundo azul.gif",
+                        "nirk  -video 3"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, WorkedExampleIs66Characters) {
+  EXPECT_EQ(buildCommandLine(allScreensUsed(), "").size(), 66u);
+}
+
+class LaunchTest : public ::testing::Test {
+ protected:
+  LaunchTest() {
+    headless.setShellHandler([this](const std::string& command) {
+      commands.push_back(command);
+      rowAtShell = headless.cursorRow();
+      columnAtShell = headless.cursorColumn();
+    });
+    headless.setGraphicsMode();
+  }
+
+  HeadlessConsole headless;
+  CallLogConsole console{headless};
+  ProgramState state{console};
+  std::vector<std::string> commands;
+  int rowAtShell = 0;
+  int columnAtShell = 0;
+};
+
+TEST_F(LaunchTest, ShowsTheSwitchesRunsTheCommandWaitsAndRestarts) {
+  state.settings = allScreensUsed();
+  headless.queueKeys("x");
+  EXPECT_EQ(launchEmulator(console, state), Screen::ProgramStart);
+
+  const std::string tail = "MELDAX.* -stereo 2  -volume 12 -video 2 -nocrc  -csw ";
+  const std::string command = "nirk C:\\ROMS\\" + tail;
+  EXPECT_EQ(console.log, (std::vector<std::string>{
+                             "clearScreen",
+                             "setTextColor 7",
+                             "printText Iniciando Nirk com os parametros ",
+                             "printLine " + tail,
+                             "printLine ",
+                             "printLine ",
+                             "runShell " + command,
+                             "waitForKey",
+                         }));
+  EXPECT_EQ(commands, (std::vector<std::string>{command}));
+  EXPECT_EQ(state.settings.commandLine, command);
+  // The settings are what the next launch repeats.
+  EXPECT_EQ(state.settings.romName, "MELDAX.*");
+}
+
+TEST_F(LaunchTest, LongMessageWrapsAndPushesTheEmptyRowsDown) {
+  state.settings = allScreensUsed();
+  headless.queueKeys("x");
+  launchEmulator(console, state);
+
+  const std::string message =
+      "Iniciando Nirk com os parametros MELDAX.* -stereo 2  -volume 12 -video 2 -nocrc  -csw ";
+  ASSERT_EQ(message.size(), 86u);
+  const Raster& r = headless.raster();
+  EXPECT_TRUE(rowShows(r, 1, 1, message.substr(0, 80), 7));
+  EXPECT_TRUE(rowShows(r, 2, 1, " -csw " + std::string(74, ' '), 7));
+  EXPECT_TRUE(rowIsBlank(r, 3));
+  EXPECT_TRUE(rowIsBlank(r, 4));
+  EXPECT_EQ(rowAtShell, 5);
+  EXPECT_EQ(columnAtShell, 1);
+}
+
+TEST_F(LaunchTest, NothingSetGivesTheBareCommandWord) {
+  headless.queueKeys("x");
+  launchEmulator(console, state);
+  EXPECT_EQ(commands, (std::vector<std::string>{"nirk "}));
+  EXPECT_TRUE(rowShows(headless.raster(), 1, 1, "Iniciando Nirk com os parametros ", 7));
+  EXPECT_EQ(rowAtShell, 4);
+}
+
+TEST_F(LaunchTest, MessageIsNotQuotedWhereTheCommandIs) {
+  state.settings.romPath = "C:\\MEUS JOGOS\\";
+  state.settings.romName = "MELDAX.*";
+  headless.queueKeys("x");
+  launchEmulator(console, state);
+  EXPECT_EQ(commands, (std::vector<std::string>{"nirk \"C:\\MEUS JOGOS\\MELDAX.*\""}));
+  EXPECT_EQ(console.log.at(3), "printLine MELDAX.*");
+}
+
+TEST_F(LaunchTest, WaitsForAKeyAfterTheEmulator) {
+  EXPECT_THROW(launchEmulator(console, state), ScriptExhausted);
+  EXPECT_EQ(commands.size(), 1u);
+  EXPECT_EQ(console.log.back(), "waitForKey");
+}
+
+// The real interpreter and a stand-in emulator found through PATH.
+class LaunchRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("vanto-launch-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "bin");
+    const std::filesystem::path standIn =
+        std::filesystem::path(VANTO_BINARY_DIR) / "test-helpers" / "nirk_stand_in";
+    ASSERT_TRUE(std::filesystem::exists(standIn)) << standIn;
+    std::filesystem::create_symlink(standIn, dir / "bin" / "nirk");
+    argsFile = dir / "nirk-args";
+    const char* path = std::getenv("PATH");
+    oldPath = path ? path : "";
+    ::setenv("PATH", ((dir / "bin").string() + ":" + oldPath).c_str(), 1);
+    ::setenv("NIRK_ARGS_FILE", argsFile.c_str(), 1);
+  }
+  void TearDown() override {
+    ::setenv("PATH", oldPath.c_str(), 1);
+    ::unsetenv("NIRK_ARGS_FILE");
+    std::filesystem::remove_all(dir);
+  }
+  std::vector<std::string> argumentsReceived() const {
+    std::ifstream in(argsFile);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  std::filesystem::path dir;
+  std::filesystem::path argsFile;
+  std::string oldPath;
+};
+
+TEST_F(LaunchRunTest, EmptySettingsRunTheEmulatorWithNoArguments) {
+  HeadlessConsole console;
+  ProgramState state{console};
+  console.setGraphicsMode();
+  console.queueKeysDuringProgram("abc");
+  // The keys pressed while the emulator ran are gone: the wait needs a new one.
+  EXPECT_THROW(launchEmulator(console, state), ScriptExhausted);
+  EXPECT_EQ(argumentsReceived(), (std::vector<std::string>{"--"}));
+  EXPECT_TRUE(rowShows(console.raster(), 4, 1, "nirk stand-in:", 7));
+}
+
+TEST_F(LaunchRunTest, RomInADirectoryWithABlankArrivesAsOneArgument) {
+  HeadlessConsole console;
+  ProgramState state{console};
+  console.setGraphicsMode();
+  state.settings.romPath = (dir / "meus jogos").string() + "/";
+  state.settings.romName = "MELDAX.gb";
+  state.settings.soundArgs = " -stereo 2 ";
+  EXPECT_THROW(launchEmulator(console, state), ScriptExhausted);
+  EXPECT_EQ(argumentsReceived(),
+            (std::vector<std::string>{(dir / "meus jogos" / "MELDAX.gb").string(), "-stereo", "2",
+                                      "--"}));
+}
+
+}  // namespace
+}  // namespace vanto
