@@ -1,10 +1,13 @@
 #include "platform/command_interpreter.hpp"
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/command_words.hpp"
 #include "platform/cp850.hpp"
+#include "platform/dir_command.hpp"
+#include "platform/output_pager.hpp"
 #include "platform/program_runner.hpp"
 #include "platform/shell_output.hpp"
 
@@ -27,8 +30,16 @@ void runExternal(const std::vector<CommandWord>& words, ShellHost& host, ShellOu
 void runCommandLine(const std::string& command, ShellHost& host) {
   const ParsedCommand parsed = parseCommandLine(command);
   if (parsed.words.empty()) return;
-  DirectOutput out(host);
-  runExternal(parsed.words, host, out);
+  DirectOutput direct(host);
+  std::optional<OutputPager> pager;
+  if (parsed.throughPager) pager.emplace(host);
+  ShellOutput& out = pager ? static_cast<ShellOutput&>(*pager) : direct;
+  const CommandWord& name = parsed.words.front();
+  if (equalsIgnoringCase(name.text, "dir")) {
+    runDirCommand({parsed.words.begin() + 1, parsed.words.end()}, out);
+  } else {
+    runExternal(parsed.words, host, out);
+  }
 }
 
 }  // namespace vanto

@@ -14,8 +14,17 @@ class ShellHost {
   virtual ~ShellHost() = default;
   // Draws code page 850 text at the cursor in the current colour, wrapping after
   // column 80 and scrolling at the bottom; '\n' goes to column 1 of the next row.
+  // As with printLine, text that ends exactly in column 80 followed by '\n' moves
+  // the cursor one row, not two.
   virtual void shellPrint(const std::string& cp850Text) = 0;
   virtual int shellCursorRow() const = 0;  // 1-based, for the pager
+  // 1-based, for the pager's count of wrapped rows. A console that cannot tell
+  // answers column 1, which only costs the count of a first row that wraps.
+  virtual int shellCursorColumn() const { return 1; }
+  // Blanks the cursor's row and puts the cursor at its column 1: the pager wipes
+  // its prompt this way. The fallback moves on to a fresh row instead, which
+  // leaves the prompt in the scrolled text but loses nothing.
+  virtual void shellBlankCursorRow() { shellPrint("\n"); }
   // Waits for a key, for the pager.
   virtual void shellWaitKey() = 0;
   // Around and during an external program: the window lets go of the audio
