@@ -1,0 +1,306 @@
+// The console's services over the raster: drawing arguments, console time, the
+// tone queue, random numbers, keys, the scripted pointer, the call record,
+// runShell and program end.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/console_time.hpp"
+#include "platform/cp850.hpp"
+#include "platform/headless_console.hpp"
+#include "platform/keys.hpp"
+#include "support/screen_text.hpp"
+
+namespace vanto {
+namespace {
+
+using console_time::kBusyCountSeconds;
+using console_time::kDrawCallSeconds;
+
+class ConsoleServices : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console.setGraphicsMode();
+    console.clearCalls();
+  }
+  int pixel(int x, int y) const { return console.raster().pixel(x, y); }
+
+  HeadlessConsole console;
+};
+
+// ---- drawing ----
+
+TEST_F(ConsoleServices, CoordinatesRoundToTheNearestPixelHalvesAwayFromZero) {
+  console.drawLine(10.5f, 20.49f, 10.5f, 20.49f, 9);
+  EXPECT_EQ(pixel(11, 20), 9);
+  EXPECT_EQ(pixel(10, 20), 0);
+  console.drawLine(-0.4f, 30.6f, -0.4f, 30.6f, 9);
+  EXPECT_EQ(pixel(0, 31), 9);
+}
+
+TEST_F(ConsoleServices, TheDefaultColourIsTheForeground) {
+  console.setTextColor(4);
+  console.drawLine(0, 0, 9, 0, kDefaultColour);
+  console.drawBox(20, 20, 30, 30, kDefaultColour);
+  console.drawCircle(100, 100, 5, kDefaultColour, kFullCircle, 1);
+  EXPECT_EQ(pixel(5, 0), 4);
+  EXPECT_EQ(pixel(20, 25), 4);
+  EXPECT_EQ(pixel(105, 100), 4);
+}
+
+TEST_F(ConsoleServices, PaintsBorderDefaultsToThePaintColour) {
+  console.drawBox(10, 10, 20, 20, 5);
+  console.paint(15, 15, 5, kDefaultColour);
+  EXPECT_EQ(pixel(15, 15), 5);
+  EXPECT_EQ(pixel(25, 15), 0);  // stopped at the box
+
+  console.drawBox(40, 10, 50, 20, 2);
+  console.paint(45, 15, 6, 2);
+  EXPECT_EQ(pixel(45, 15), 6);
+  EXPECT_EQ(pixel(40, 15), 2);
+  EXPECT_EQ(pixel(55, 15), 0);
+}
+
+TEST_F(ConsoleServices, CircleVerticalRadiusIsRadiusTimesAspect) {
+  console.drawCircle(200, 200, 20, 11, kFullCircle, 0.5f);
+  EXPECT_EQ(pixel(220, 200), 11);
+  EXPECT_EQ(pixel(200, 190), 11);
+  EXPECT_EQ(pixel(200, 180), 0);
+}
+
+TEST_F(ConsoleServices, BlocksCopyBackWithAPlainCopy) {
+  console.drawBox(0, 0, 3, 3, 7);
+  BlockBuffer block;
+  console.getBlock(0, 0, 3, 3, block);
+  console.drawBox(100, 100, 103, 103, 1);
+  console.paint(101.4f, 101.4f, 1, kDefaultColour);  // solid 1 under the block
+  console.putBlock(100.4f, 100.4f, block, 3);
+  EXPECT_EQ(pixel(100, 100), 7);
+  EXPECT_EQ(pixel(101, 101), 0);  // replaced, not combined
+}
+
+// ---- console time ----
+
+TEST_F(ConsoleServices, EachDrawingCallCostsTheSameConsoleTime) {
+  BlockBuffer block;
+  console.drawLine(0, 0, 1, 1, 1);
+  console.drawBox(0, 0, 1, 1, 1);
+  console.drawCircle(5, 5, 2, 1, kFullCircle, 1);
+  console.paint(5, 5, 1, kDefaultColour);
+  console.getBlock(0, 0, 1, 1, block);
+  console.putBlock(0, 0, block, 3);
+  console.printText("a long text that costs the same as a short one");
+  console.printLine("b");
+  EXPECT_DOUBLE_EQ(console.consoleTime(), 8 * kDrawCallSeconds);
+
+  // Set-up calls cost nothing.
+  console.locate(3, 3);
+  console.setTextColor(2);
+  console.clearScreen();
+  console.random();
+  console.pollKey();
+  EXPECT_DOUBLE_EQ(console.consoleTime(), 8 * kDrawCallSeconds);
+}
+
+TEST_F(ConsoleServices, BusyDelaysCostTimeButAreNoRecordedCall) {
+  console.busyDelay(1000);
+  console.busyDelay(250);
+  console.busyDelay(-5);
+  EXPECT_DOUBLE_EQ(console.consoleTime(), 1250 * kBusyCountSeconds);
+  EXPECT_EQ(console.busyCounts(), 1250);
+  EXPECT_TRUE(console.calls().empty());
+}
+
+// ---- tones ----
+
+TEST_F(ConsoleServices, TonesQueueOnTheConsoleClockWithoutOverlap) {
+  console.playTone(440, 18.2f);  // 1 s, starts at once
+  EXPECT_DOUBLE_EQ(console.consoleTime(), 0.0);
+  console.drawLine(0, 0, 1, 1, 1);  // drawing goes on while it sounds
+  console.playTone(880, 9.1f);      // waits for the first to end
+  EXPECT_NEAR(console.consoleTime(), 1.0, 1e-9);
+  console.busyDelay(100000);  // 1 s: the second tone has ended meanwhile
+  console.playTone(220, 1);
+  EXPECT_NEAR(console.consoleTime(), 2.0, 1e-9);
+
+  const std::vector<RecordedTone>& tones = console.tones();
+  ASSERT_EQ(tones.size(), 3u);
+  EXPECT_EQ(tones[0].freqHz, 440.0f);
+  EXPECT_EQ(tones[0].ticks, 18.2f);
+  EXPECT_DOUBLE_EQ(tones[0].startTime, 0.0);
+  EXPECT_EQ(tones[1].freqHz, 880.0f);
+  EXPECT_EQ(tones[1].ticks, 9.1f);
+  EXPECT_NEAR(tones[1].startTime, 1.0, 1e-9);
+  EXPECT_EQ(tones[2].ticks, 1.0f);
+  EXPECT_NEAR(tones[2].startTime, 2.0, 1e-9);
+}
+
+TEST_F(ConsoleServices, ToneDurationsAreTicksOverTheTimerRate) {
+  console.playTone(1000, 2);
+  console.playTone(1000, 3);
+  console.playTone(1000, 0);
+  EXPECT_NEAR(console.consoleTime(), 5 / 18.2, 1e-9);
+  EXPECT_NEAR(console.tones()[2].startTime, 5 / 18.2, 1e-9);
+}
+
+// ---- random numbers ----
+
+TEST_F(ConsoleServices, RandomSequenceStartsWithThePinnedValues) {
+  const std::vector<float> expected = {0.7055475115776062f, 0.5334240198135376f,
+                                       0.5795186161994934f, 0.289562463760376f,
+                                       0.30194801092147827f, 0.7747400999069214f};
+  for (float value : expected) EXPECT_EQ(console.random(), value);
+}
+
+TEST_F(ConsoleServices, RandomSequenceIsTheSameForEveryConsoleAndStaysInRange) {
+  HeadlessConsole other;
+  double sum = 0;
+  const int count = 1 << 16;
+  for (int i = 0; i < count; ++i) {
+    float value = console.random();
+    ASSERT_EQ(value, other.random()) << i;
+    ASSERT_GE(value, 0.0f);
+    ASSERT_LT(value, 1.0f);
+    sum += value;
+  }
+  EXPECT_NEAR(sum / count, 0.5, 0.01);
+}
+
+// ---- keys ----
+
+TEST_F(ConsoleServices, PollKeyNeverWaitsAndGivesCodePage850Bytes) {
+  EXPECT_EQ(console.pollKey(), "");
+  console.queueKeys("aé€");
+  console.queueKey(keys::kEnter);
+  console.queueKey(keys::kSpecialBase + 72);
+  EXPECT_EQ(console.pollKey(), "a");
+  EXPECT_EQ(console.pollKey(), cp850::fromUtf8("é"));
+  EXPECT_EQ(console.pollKey(), "\r");  // the euro sign is no key of the code page
+  EXPECT_EQ(console.pollKey(), std::string("\0H", 2));
+  EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(ConsoleServices, WaitForKeyConsumesOneKeyAndAnUnscriptedWaitEndsTheTest) {
+  console.queueKeys("xy");
+  console.waitForKey();
+  EXPECT_EQ(console.keysLeft(), 1u);
+  console.waitForKey();
+  EXPECT_THROW(console.waitForKey(), ScriptExhausted);
+}
+
+// ---- the scripted pointer ----
+
+TEST_F(ConsoleServices, PointerReadingsRepeatForTheirPollsThenRunOut) {
+  console.queuePointer(PointerReading{1, 10, 20}, 2);
+  console.queuePointer(PointerReading{0, 30, 40});
+  EXPECT_EQ(console.pointerReadingsLeft(), 3u);
+  PointerDriver& pointer = console.pointer();
+  for (int i = 0; i < 2; ++i) {
+    PointerReading reading = pointer.read();
+    EXPECT_EQ(reading.buttons, 1);
+    EXPECT_EQ(reading.x, 10);
+    EXPECT_EQ(reading.y, 20);
+  }
+  EXPECT_EQ(pointer.read().x, 30);
+  EXPECT_EQ(console.pointerX(), 30);
+  EXPECT_THROW(pointer.read(), ScriptExhausted);
+}
+
+TEST_F(ConsoleServices, PointerStateFollowsTheDriverCallsOutsideTheCallRecord) {
+  PointerDriver& pointer = console.pointer();
+  EXPECT_EQ(pointer.reset(), 3);
+  EXPECT_EQ(pointer.reset(), 3);
+  EXPECT_EQ(console.pointerResets(), 2);
+  pointer.show();
+  EXPECT_TRUE(console.pointerVisible());
+  pointer.hide();
+  EXPECT_FALSE(console.pointerVisible());
+  pointer.setPosition(0, 0);
+  EXPECT_EQ(console.pointerX(), 0);
+  EXPECT_EQ(console.pointerY(), 0);
+  EXPECT_TRUE(console.calls().empty());
+}
+
+// ---- the call record ----
+
+TEST_F(ConsoleServices, CallsAreRecordedWithReadableArguments) {
+  BlockBuffer block;
+  console.locate(5, 12);
+  console.setTextColor(kDefaultColour);
+  console.printText(cp850::fromUtf8("Olá, mundo"));
+  console.drawLine(1.5f, 2, 300, 400.25f, 7);
+  console.drawCircle(320, 240, 10, kDefaultColour, kFullCircle, 1);
+  console.drawCircle(320, 240, 10, 4, ArcAngles{4.71f, 1.57f}, 0.5f);
+  console.paint(5, 6, 3, kDefaultColour);
+  console.getBlock(0, 0, 25, 25, block);
+  console.putBlock(10, 11, block, 3);
+  console.playTone(523.25f, 2);
+  console.typeLine("x");
+  console.inputLine("Nome", PromptForm::B);
+  console.busyDelay(10);
+
+  const std::vector<RecordedCall> expected = {
+      {"locate", "5,12"},
+      {"setTextColor", "-1"},
+      {"printText", cp850::fromUtf8("Olá, mundo")},
+      {"drawLine", "1.5,2,300,400.25,7"},
+      {"drawCircle", "320,240,10,-1,,,1"},
+      {"drawCircle", "320,240,10,4,4.71,1.57,0.5"},
+      {"paint", "5,6,3,-1"},
+      {"getBlock", "0,0,25,25"},
+      {"putBlock", "10,11,3"},
+      {"playTone", "523.25,2"},
+      {"inputLine", "Nome,B"},
+  };
+  EXPECT_EQ(console.calls(), expected);
+  EXPECT_EQ(console.countCalls("drawCircle"), 2u);
+  EXPECT_EQ(console.countCalls("busyDelay"), 0u);
+}
+
+TEST_F(ConsoleServices, ACallThatRunsOutOfScriptIsStillRecorded) {
+  EXPECT_THROW(console.waitForKey(), ScriptExhausted);
+  ASSERT_EQ(console.calls().size(), 1u);
+  EXPECT_EQ(console.calls()[0].name, "waitForKey");
+}
+
+// ---- shell and program end ----
+
+TEST_F(ConsoleServices, RunShellGoesThroughTheHandler) {
+  std::vector<std::string> commands;
+  console.setShellHandler([&](const std::string& command) { commands.push_back(command); });
+  console.runShell("nirk C:\\ROMS\\MELDAX.* -stereo 2 ");
+  EXPECT_EQ(commands, std::vector<std::string>{"nirk C:\\ROMS\\MELDAX.* -stereo 2 "});
+  ASSERT_EQ(console.calls().size(), 1u);
+  EXPECT_EQ(console.calls()[0], (RecordedCall{"runShell", "nirk C:\\ROMS\\MELDAX.* -stereo 2 "}));
+}
+
+TEST_F(ConsoleServices, KeysPressedWhileAProgramRunsAreDroppedWhenItEnds) {
+  std::string seenDuring;
+  console.setShellHandler([&](const std::string&) { seenDuring = console.pollKey(); });
+  console.queueKeysDuringProgram("zq");
+  console.queueKeys("k");
+  console.runShell("nirk");
+  EXPECT_EQ(seenDuring, "z");
+  EXPECT_EQ(console.pollKey(), "k");
+  EXPECT_EQ(console.pollKey(), "");
+
+  // Only the next program gets them.
+  console.runShell("nirk");
+  EXPECT_EQ(seenDuring, "");
+}
+
+TEST_F(ConsoleServices, EndProgramEndsWithStatusZero) {
+  try {
+    console.endProgram();
+    FAIL() << "endProgram returned";
+  } catch (const ProgramEnded& ended) {
+    EXPECT_EQ(ended.status, 0);
+  }
+  EXPECT_EQ(console.countCalls("endProgram"), 1u);
+}
+
+}  // namespace
+}  // namespace vanto
