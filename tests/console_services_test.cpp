@@ -117,14 +117,15 @@ TEST_F(ConsoleServices, BusyDelaysCostTimeButAreNoRecordedCall) {
 // ---- tones ----
 
 TEST_F(ConsoleServices, TonesQueueOnTheConsoleClockWithoutOverlap) {
-  console.playTone(440, 18.2f);  // 1 s, starts at once
+  const double firstEnd = 18.2f / 18.2;  // about 1 s: ticks are floats
+  console.playTone(440, 18.2f);          // starts at once
   EXPECT_DOUBLE_EQ(console.consoleTime(), 0.0);
   console.drawLine(0, 0, 1, 1, 1);  // drawing goes on while it sounds
   console.playTone(880, 9.1f);      // waits for the first to end
-  EXPECT_NEAR(console.consoleTime(), 1.0, 1e-9);
+  EXPECT_DOUBLE_EQ(console.consoleTime(), firstEnd);
   console.busyDelay(100000);  // 1 s: the second tone has ended meanwhile
   console.playTone(220, 1);
-  EXPECT_NEAR(console.consoleTime(), 2.0, 1e-9);
+  EXPECT_DOUBLE_EQ(console.consoleTime(), firstEnd + 1.0);
 
   const std::vector<RecordedTone>& tones = console.tones();
   ASSERT_EQ(tones.size(), 3u);
@@ -133,9 +134,9 @@ TEST_F(ConsoleServices, TonesQueueOnTheConsoleClockWithoutOverlap) {
   EXPECT_DOUBLE_EQ(tones[0].startTime, 0.0);
   EXPECT_EQ(tones[1].freqHz, 880.0f);
   EXPECT_EQ(tones[1].ticks, 9.1f);
-  EXPECT_NEAR(tones[1].startTime, 1.0, 1e-9);
+  EXPECT_DOUBLE_EQ(tones[1].startTime, firstEnd);
   EXPECT_EQ(tones[2].ticks, 1.0f);
-  EXPECT_NEAR(tones[2].startTime, 2.0, 1e-9);
+  EXPECT_DOUBLE_EQ(tones[2].startTime, firstEnd + 1.0);
 }
 
 TEST_F(ConsoleServices, ToneDurationsAreTicksOverTheTimerRate) {
@@ -149,8 +150,8 @@ TEST_F(ConsoleServices, ToneDurationsAreTicksOverTheTimerRate) {
 // ---- random numbers ----
 
 TEST_F(ConsoleServices, RandomSequenceStartsWithThePinnedValues) {
-  const std::vector<float> expected = {0.7055475115776062f, 0.5334240198135376f,
-                                       0.5795186161994934f, 0.289562463760376f,
+  const std::vector<float> expected = {0.7055475115776062f,  0.5334240198135376f,
+                                       0.5795186161994934f,  0.289562463760376f,
                                        0.30194801092147827f, 0.7747400999069214f};
   for (float value : expected) EXPECT_EQ(console.random(), value);
 }

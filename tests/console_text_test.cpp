@@ -99,7 +99,7 @@ TEST_F(ConsoleText, PrintLineOnTheLastRowScrollsEverythingUpOneTextRow) {
   console.printLine("bottom");
   EXPECT_EQ(row(1, 1, 6), "second");
   EXPECT_EQ(row(29, 1, 6), "bottom");
-  EXPECT_EQ(console.raster().pixel(0, 463), 12);
+  EXPECT_EQ(console.raster().pixel(639, 463), 12);
   for (int x = 0; x < Raster::kWidth; ++x) ASSERT_EQ(console.raster().pixel(x, 479), 0) << x;
   EXPECT_EQ(row(30), std::string(80, ' '));
   expectCursor(30, 1);

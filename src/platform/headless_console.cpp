@@ -5,10 +5,7 @@
 
 #include "platform/console_time.hpp"
 #include "platform/keys.hpp"
-#if __has_include("platform/png_image.hpp")
 #include "platform/png_image.hpp"
-#define VANTO_HAVE_PNG 1
-#endif
 
 namespace vanto {
 
@@ -160,11 +157,7 @@ int HeadlessConsole::pointerY() const {
 }
 
 void HeadlessConsole::writePng(const std::string& path) const {
-#ifdef VANTO_HAVE_PNG
   writeIndexedPng(path, raster_);
-#else
-  throw PlatformError{"cannot write \"" + path + "\": no PNG writer in this build"};
-#endif
 }
 
 PointerDriver& HeadlessConsole::pointer() {
