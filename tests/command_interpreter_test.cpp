@@ -1,0 +1,427 @@
+#include "platform/command_interpreter.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/cp850.hpp"
+#include "platform/output_pager.hpp"
+#include "platform/program_runner.hpp"
+
+namespace vanto {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRows = 30;
+constexpr int kColumns = 80;
+
+// A text screen like the console's: 80x30 cells, wrapping after column 80 (a
+// character past it goes to the next row), scrolling at the bottom. It notes
+// every row that scrolls away before anyone could have read it: a row is read
+// when the screen waits for a key, or is left on the screen at the end.
+class FakeShellHost : public ShellHost {
+ public:
+  explicit FakeShellHost(int startRow = 1, int startColumn = 1, bool canBlankRows = true)
+      : row_(startRow), column_(startColumn), canBlankRows_(canBlankRows) {
+    for (auto& line : screen_) line = Line{};
+  }
+
+  void shellPrint(const std::string& text) override {
+    calls.push_back("print");
+    for (char c : text) {
+      if (c == '\n') {
+        newLine();
+        continue;
+      }
+      if (column_ > kColumns) newLine();
+      Line& line = screen_[row_ - 1];
+      line.text.resize(std::max<std::size_t>(line.text.size(), column_), ' ');
+      line.text[column_ - 1] = c;
+      line.read = false;
+      ++column_;
+    }
+  }
+  int shellCursorRow() const override { return row_; }
+  int shellCursorColumn() const override { return column_; }
+  void shellBlankCursorRow() override {
+    if (!canBlankRows_) return ShellHost::shellBlankCursorRow();
+    screen_[row_ - 1] = Line{};
+    column_ = 1;
+  }
+  void shellWaitKey() override {
+    calls.push_back("waitKey");
+    pauses.push_back(rows());
+    for (auto& line : screen_) line.read = true;
+  }
+  void shellProgramStarting() override { calls.push_back("starting"); }
+  void shellProgramRunning() override { ++running; }
+  void shellProgramEnded() override { calls.push_back("ended"); }
+
+  // Every row of text ever shown, in order, scrolled away or still on screen.
+  std::vector<std::string> allRows() const {
+    std::vector<std::string> all = scrolledAway;
+    for (const auto& line : screen_) all.push_back(trimmed(line.text));
+    while (!all.empty() && all.back().empty()) all.pop_back();
+    return all;
+  }
+  std::vector<std::string> rows() const {
+    std::vector<std::string> out;
+    for (const auto& line : screen_) out.push_back(trimmed(line.text));
+    return out;
+  }
+  std::string text() const {
+    std::string joined;
+    for (const auto& row : allRows()) joined += row + "\n";
+    return joined;
+  }
+
+  std::vector<std::string> calls;
+  std::vector<std::vector<std::string>> pauses;  // the screen at each key wait
+  std::vector<std::string> scrolledAway;
+  int unreadRowsLost = 0;
+  int running = 0;
+
+ private:
+  struct Line {
+    std::string text;
+    bool read = true;
+  };
+  static std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+  void newLine() {
+    column_ = 1;
+    if (row_ < kRows) {
+      ++row_;
+      return;
+    }
+    if (!screen_[0].read) ++unreadRowsLost;
+    scrolledAway.push_back(trimmed(screen_[0].text));
+    std::rotate(screen_.begin(), screen_.begin() + 1, screen_.end());
+    screen_.back() = Line{};
+  }
+
+  std::array<Line, kRows> screen_;
+  int row_;
+  int column_;
+  bool canBlankRows_;
+};
+
+std::string standIn() {
+  return std::string(VANTO_BINARY_DIR) + "/test-helpers/shell_stand_in";
+}
+
+std::string notFound() {
+  return cp850::fromUtf8("Comando ou nome de arquivo inválido");
+}
+
+// Sets an environment variable for one test and puts it back afterwards.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedEnvironment() {
+    if (old_) {
+      setenv(name_, old_->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+class TempFolder {
+ public:
+  TempFolder() {
+    path = fs::temp_directory_path() /
+           ("vanto-shell-" + std::to_string(getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(path);
+    fs::create_directories(path);
+  }
+  ~TempFolder() { fs::remove_all(path); }
+  fs::path path;
+};
+
+TEST(CommandInterpreter, ProgramOutputLandsOnTheScreen) {
+  struct Case {
+    std::string arguments;  // after the stand-in's name
+    std::string shown;      // the screen's rows, code page 850
+  };
+  const std::vector<Case> cases = {
+      {"--out hello%0Aworld%0A", "hello\nworld\n"},
+      {"--out one --err two%0A --out three", "onetwo\nthree\n"},
+      {"--out dos%0D%0Aends%0D%0A", "dos\nends\n"},
+      {"--out a%09b%0A12345678%09c", "a       b\n12345678        c\n"},
+      {"--out caf%C3%A9%0A", cp850::fromUtf8("café\n")},
+      // A sequence split across two writes is joined.
+      {"--out caf%C3 --sleep 30 --out %A9", cp850::fromUtf8("café\n")},
+      // Invalid UTF-8 and characters code page 850 cannot hold show as "?".
+      {"--out x%FFy%C3z%0A", "x?y?z\n"},
+      {"--out %E2%82%AC%E4%B8%AD.", "??.\n"},
+      {"--out %1B[1;31mred%1B[0m", "red\n"},
+      {"--out 12345678901234567890123456789012345678901234567890123456789012345678901234567890"
+       "wrapped",
+       "12345678901234567890123456789012345678901234567890123456789012345678901234567890\n"
+       "wrapped\n"},
+  };
+  for (const auto& c : cases) {
+    FakeShellHost host;
+    runCommandLine(standIn() + " " + c.arguments, host);
+    EXPECT_EQ(host.text(), c.shown) << c.arguments;
+    EXPECT_EQ(host.calls.front(), "starting") << c.arguments;
+    EXPECT_EQ(host.calls.back(), "ended") << c.arguments;
+  }
+}
+
+TEST(CommandInterpreter, KeepsTheWindowAliveWhileTheProgramRuns) {
+  FakeShellHost host;
+  runCommandLine(standIn() + " --out first --sleep 200 --out %0Asecond", host);
+  EXPECT_EQ(host.text(), "first\nsecond\n");
+  // Polled every few milliseconds through a 200 ms wait.
+  EXPECT_GT(host.running, 5);
+}
+
+TEST(CommandInterpreter, ArgumentsArriveAsWords) {
+  struct Case {
+    std::string arguments;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"| > < & a|b", "[|]\n[>]\n[<]\n[&]\n[a|b]\n"},
+      {"\"a b\" \"\" c", "[a b]\n[]\n[c]\n"},
+      {"$HOME `x` $(y) ; *", "[$HOME]\n[`x`]\n[$(y)]\n[;]\n[*]\n"},
+      {"C:\\ROMS\\MELDAX.* -stereo 2", "[/ROMS/MELDAX.*]\n[-stereo]\n[2]\n"},
+      // A code page 850 word reaches the program as UTF-8 and comes back.
+      {"A\x87\xC6o", "[A\x87\xC6o]\n"},
+      {"x | more", "[x]\n"},
+  };
+  for (const auto& c : cases) {
+    FakeShellHost host;
+    runCommandLine(standIn() + " --args " + c.arguments, host);
+    EXPECT_EQ(host.text(), c.shown) << c.arguments;
+  }
+}
+
+TEST(CommandInterpreter, AProgramThatFailsStillHasItsOutputShown) {
+  FakeShellHost host;
+  runCommandLine(standIn() + " --err oops --exit 3", host);
+  EXPECT_EQ(host.text(), "oops\n");
+  EXPECT_EQ(host.calls.back(), "ended");
+}
+
+TEST(CommandInterpreter, AProgramThatCannotStartGivesTheMessage) {
+  TempFolder temp;
+  const fs::path notExecutable = temp.path / "plain.txt";
+  std::ofstream(notExecutable) << "echo no\n";
+  const fs::path noInterpreter = temp.path / "script";
+  std::ofstream(noInterpreter) << "echo no shell runs this\n";
+  fs::permissions(noInterpreter, fs::perms::owner_all);
+  const std::vector<std::string> commands = {
+      "no-such-program-here x y", "/no/such/folder/prog",
+      notExecutable.string(),
+      temp.path.string(),  // a folder
+      noInterpreter.string(),     "\"\" x",
+  };
+  for (const auto& command : commands) {
+    FakeShellHost host;
+    runCommandLine(command, host);
+    EXPECT_EQ(host.text(), notFound() + "\n") << command;
+    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "starting"),
+              std::count(host.calls.begin(), host.calls.end(), "ended"))
+        << command;
+  }
+}
+
+TEST(CommandInterpreter, AnEmptyCommandDoesNothing) {
+  for (const std::string command : {"", "   ", "|more", " | more"}) {
+    FakeShellHost host;
+    runCommandLine(command, host);
+    EXPECT_TRUE(host.calls.empty()) << "[" << command << "]";
+  }
+}
+
+TEST(CommandInterpreter, FindsProgramsThroughPath) {
+  ScopedEnvironment path("PATH",
+                         "/no/such/folder::" + std::string(VANTO_BINARY_DIR) + "/test-helpers");
+  FakeShellHost host;
+  runCommandLine("shell_stand_in --out found", host);
+  EXPECT_EQ(host.text(), "found\n");
+}
+
+TEST(ProgramSearch, PathComesBeforeTheProgramsOwnFolders) {
+  TempFolder temp;
+  for (const char* folder : {"path", "own", "other"}) fs::create_directories(temp.path / folder);
+  for (const char* file : {"path/tool", "own/tool", "own/helper", "other/plain"}) {
+    std::ofstream(temp.path / file) << "#!/bin/true\n";
+    fs::permissions(temp.path / file, fs::perms::owner_all);
+  }
+  std::ofstream(temp.path / "path/unexecutable") << "x";
+  fs::create_directories(temp.path / "path/folder");
+  const std::string pathFolder = (temp.path / "path").string();
+  const std::vector<std::string> own = {(temp.path / "own").string()};
+  struct Case {
+    std::string name;
+    std::optional<std::string> found;
+  };
+  const std::vector<Case> cases = {
+      {"tool", pathFolder + "/tool"},
+      {"helper", own[0] + "/helper"},
+      {"plain", std::nullopt},
+      {"unexecutable", std::nullopt},
+      {"folder", std::nullopt},
+      {"", std::nullopt},
+      {(temp.path / "other/plain").string(), (temp.path / "other/plain").string()},
+      // A name with a "/" is never searched for.
+      {"own/helper", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(findProgram(c.name, pathFolder.c_str(), own), c.found) << c.name;
+  }
+}
+
+TEST(ProgramSearch, OwnFoldersSitBesideTheExecutable) {
+  const auto folders = ownProgramFolders();
+  ASSERT_EQ(folders.size(), 2u);
+  const fs::path self = fs::read_symlink("/proc/self/exe");
+  EXPECT_EQ(fs::path(folders[0]), self.parent_path() / "bin");
+  EXPECT_EQ(fs::path(folders[1]), self.parent_path() / ".." / "libexec" / "vanto");
+}
+
+// ---- the pager ----
+
+class PagedListingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 2000; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "ROM%04d.GB", i);
+      names_.push_back(name);
+      std::ofstream(temp_.path / name) << "x";
+    }
+  }
+  TempFolder temp_;
+  std::vector<std::string> names_;
+};
+
+TEST_F(PagedListingTest, PagesALongListingWithoutLosingAName) {
+  FakeShellHost host(8, 2);
+  runCommandLine("dir " + temp_.path.string() + "/*.gb* /on |more", host);
+  EXPECT_EQ(host.unreadRowsLost, 0);
+  // 2004 rows from row 8: 22 on the first page, then 29 a page.
+  EXPECT_EQ(host.pauses.size(), 69u);
+  for (const auto& screen : host.pauses) EXPECT_EQ(screen[kRows - 1], "-- Mais --");
+  // The first page filled rows 8 to 29; each later one the whole screen above.
+  // The listing started at column 2 of row 8.
+  EXPECT_EQ(host.pauses[0][7], "  Pasta de " + temp_.path.string() + "/");
+  EXPECT_EQ(host.pauses[0][9], "ROM0000.GB");
+  EXPECT_EQ(host.pauses[0][28], "ROM0019.GB");
+  EXPECT_EQ(host.pauses[1][0], "ROM0020.GB");
+  EXPECT_EQ(host.pauses[1][28], "ROM0048.GB");
+  // The prompt was blanked each time: every name shows once, in order.
+  std::vector<std::string> shown;
+  for (const auto& row : host.allRows()) {
+    EXPECT_NE(row, "-- Mais --");
+    if (row.rfind("ROM", 0) == 0) shown.push_back(row);
+  }
+  EXPECT_EQ(shown, names_);
+  EXPECT_EQ(host.allRows().back(), "   2.000 arquivo(s)          2.000 bytes");
+}
+
+TEST_F(PagedListingTest, WideListingPagesToo) {
+  FakeShellHost host(8, 2);
+  runCommandLine("DIR " + temp_.path.string() + "/*.gb* /ON /W | MORE", host);
+  EXPECT_EQ(host.unreadRowsLost, 0);
+  std::vector<std::string> shown;
+  for (const auto& row : host.allRows()) {
+    for (std::size_t at = row.find("ROM"); at != std::string::npos; at = row.find("ROM", at + 1)) {
+      shown.push_back(row.substr(at, 10));
+    }
+  }
+  EXPECT_EQ(shown, names_);
+  // Six 12-cell columns to a row: 334 rows of names and 4 more, 22 on the first
+  // page and 29 on each later one.
+  EXPECT_EQ(host.pauses.size(), 11u);
+}
+
+TEST_F(PagedListingTest, WithoutThePagerNothingWaits) {
+  FakeShellHost host(8, 2);
+  runCommandLine("dir " + temp_.path.string() + "/*.gb* /on", host);
+  EXPECT_TRUE(host.pauses.empty());
+  EXPECT_GT(host.unreadRowsLost, 0);
+}
+
+TEST(OutputPager, WaitsOnlyWhenMoreFollowsAFullScreen) {
+  struct Case {
+    int startRow;
+    int rows;
+    std::size_t pauses;
+  };
+  const std::vector<Case> cases = {
+      {1, 29, 0},  // fills rows 1 to 29: the cursor rests on row 30, nothing waits
+      {1, 30, 1},          {8, 22, 0}, {8, 23, 1}, {8, 22 + 29, 1},
+      {8, 22 + 29 + 1, 2}, {30, 1, 0}, {30, 2, 1},
+  };
+  for (const auto& c : cases) {
+    FakeShellHost host(c.startRow);
+    OutputPager pager(host);
+    for (int i = 0; i < c.rows; ++i) pager.write("line " + std::to_string(i) + "\n");
+    EXPECT_EQ(host.pauses.size(), c.pauses) << c.startRow << " " << c.rows;
+    EXPECT_EQ(host.unreadRowsLost, 0) << c.startRow << " " << c.rows;
+  }
+}
+
+TEST(OutputPager, CountsRowsThatWrap) {
+  FakeShellHost host(1, 1);
+  OutputPager pager(host);
+  // Each line takes three rows: 200 cells; one piece of 80 cells ends exactly at the edge.
+  for (int i = 0; i < 40; ++i) {
+    pager.write(std::string(199, static_cast<char>('a' + i % 26)) + "!\n");
+    pager.write(std::string(80, '=') + "\n");
+  }
+  EXPECT_EQ(host.unreadRowsLost, 0);
+  EXPECT_EQ(host.pauses.size(), 5u);  // 160 rows: 29 a page
+}
+
+TEST(OutputPager, LosesNothingWhenTheConsoleCannotBlankTheRow) {
+  FakeShellHost host(1, 1, false);
+  OutputPager pager(host);
+  for (int i = 0; i < 100; ++i) pager.write("row " + std::to_string(i) + "\n");
+  EXPECT_EQ(host.unreadRowsLost, 0);
+  std::vector<std::string> shown;
+  for (const auto& row : host.allRows()) {
+    if (row.rfind("row ", 0) == 0) shown.push_back(row);
+  }
+  ASSERT_EQ(shown.size(), 100u);
+  EXPECT_EQ(shown.back(), "row 99");
+}
+
+TEST(OutputPager, PagesTheOutputOfAProgram) {
+  std::string lines;
+  for (int i = 0; i < 70; ++i) lines += "line" + std::to_string(i) + "%0A";
+  FakeShellHost host(1, 1);
+  runCommandLine(standIn() + " --out " + lines + " |more", host);
+  EXPECT_EQ(host.unreadRowsLost, 0);
+  EXPECT_EQ(host.pauses.size(), 2u);
+  EXPECT_EQ(host.allRows().back(), "line69");
+}
+
+}  // namespace
+}  // namespace vanto
