@@ -6,27 +6,16 @@
 
 namespace vanto {
 
-namespace {
-constexpr int kTabWidth = 8;
-}
-
 class RasterConsole::ShellAdapter : public ShellHost {
  public:
   explicit ShellAdapter(RasterConsole& console) : console_(console) {}
 
-  // Host text is already code page 850 here. '\n' starts the next row, '\r' goes
-  // back to column 1 and '\t' to the next multiple of eight columns, as a terminal
-  // shows them; every other byte is a glyph.
+  // The interpreter has already turned host line ends into '\n'; every other byte
+  // is a glyph.
   void shellPrint(const std::string& cp850Text) override {
     for (char c : cp850Text) {
       if (c == '\n') {
         console_.newLine();
-      } else if (c == '\r') {
-        console_.column_ = 1;
-      } else if (c == '\t') {
-        do {
-          console_.drawCode(' ');
-        } while ((console_.column_ - 1) % kTabWidth != 0 && console_.column_ <= Raster::kColumns);
       } else {
         console_.drawCode(static_cast<std::uint8_t>(c));
       }

@@ -1,0 +1,65 @@
+// runShell on the headless console with the real interpreter: a program's output
+// lands on the screen at the cursor in the current colour, a missing program
+// gives the interpreter's message, and keys pressed meanwhile do not count.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/cp850.hpp"
+#include "platform/headless_console.hpp"
+#include "support/screen_text.hpp"
+
+namespace vanto {
+namespace {
+
+using testing::cellColour;
+using testing::screenText;
+
+const std::string kShellStandIn = VANTO_BINARY_DIR "/test-helpers/shell_stand_in";
+
+class ConsoleShell : public ::testing::Test {
+ protected:
+  void SetUp() override { console.setGraphicsMode(); }
+  std::string row(int r, int column, int length) const {
+    return screenText(console.raster(), r, column, length);
+  }
+
+  HeadlessConsole console;
+};
+
+TEST_F(ConsoleShell, OutputLandsAtTheCursorInTheCurrentColour) {
+  console.setTextColor(7);
+  console.locate(8, 2);
+  console.runShell(kShellStandIn + " --out one%0Atwo%0A");
+  EXPECT_EQ(row(8, 2, 4), "one ");
+  EXPECT_EQ(row(9, 1, 4), "two ");
+  EXPECT_EQ(cellColour(console.raster(), 8, 2), 7);
+  EXPECT_EQ(console.cursorRow(), 10);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST_F(ConsoleShell, OutputWrapsAndScrollsAtTheBottom) {
+  console.locate(30, 1);
+  console.runShell(kShellStandIn + " --out " + std::string(85, 'w') + "%0Aend");
+  EXPECT_EQ(row(28, 1, 80), std::string(80, 'w'));
+  EXPECT_EQ(row(29, 1, 6), "wwwww ");
+  EXPECT_EQ(row(30, 1, 4), "end ");
+}
+
+TEST_F(ConsoleShell, AMissingProgramShowsTheMessageAndReturns) {
+  console.locate(5, 1);
+  console.runShell("vanto-no-such-program --x");
+  EXPECT_EQ(row(5, 1, 35), cp850::fromUtf8("Comando ou nome de arquivo inválido"));
+}
+
+TEST_F(ConsoleShell, KeysPressedWhileTheProgramRanAreDropped) {
+  console.queueKeysDuringProgram("zz");
+  console.queueKeys("k");
+  console.runShell(kShellStandIn + " --out hi");
+  EXPECT_EQ(console.pollKey(), "k");
+  EXPECT_EQ(console.pollKey(), "");
+}
+
+}  // namespace
+}  // namespace vanto
