@@ -1,0 +1,259 @@
+#include "platform/sdl_console.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <thread>
+
+#include "platform/cp850.hpp"
+#include "platform/sdl_audio.hpp"
+#include "platform/sdl_keys.hpp"
+#include "platform/sdl_pointer.hpp"
+#include "platform/sdl_signals.hpp"
+#include "platform/sdl_window.hpp"
+
+namespace vanto {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A blocking wait looks at the stop flag at least this often: a signal handler
+// cannot wake SDL's wait itself.
+constexpr Clock::duration kLongestWait = 10ms;
+// The console clock may run this far ahead of the wall clock before it sleeps.
+constexpr Clock::duration kPacingSlack = 2ms;
+// When the console clock falls further behind than this (the program waited for
+// input, or the machine was busy), it is held to the wall clock from there on
+// instead of rushing to catch up.
+constexpr Clock::duration kPacingLag = 50ms;
+// Keys typed faster than the program takes them; more are dropped, as a keyboard
+// buffer does.
+constexpr std::size_t kKeyBufferLimit = 64;
+
+constexpr int kErrorColour = 12;
+constexpr int kHintColour = 7;
+
+struct SdlLibrary {
+  SdlLibrary() = default;
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+  ~SdlLibrary() { SDL_Quit(); }
+};
+
+}  // namespace
+
+struct SdlConsole::Parts {
+  explicit Parts(const Raster& shown)
+      : raster(shown),
+        pointer(
+            window, [this] { return pump(); },
+            [this] {
+              waitForEvent(1ms);
+              present();
+            }),
+        wallAnchor(Clock::now()) {}
+
+  // Handles every event that is waiting; answers whether there was any. Throws
+  // ProgramEnded once the window is closed or a stop signal has come.
+  bool pump() {
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+      handle(event);
+      any = true;
+    }
+    checkStop();
+    return any;
+  }
+
+  void checkStop() const {
+    if (closeRequested || sdl_signals::stopRequested()) throw ProgramEnded{0};
+  }
+
+  // Sleeps until an event comes or `longest` has passed, and handles what came.
+  void waitForEvent(Clock::duration longest) {
+    if (longest < 1ms) {
+      if (longest > Clock::duration::zero()) std::this_thread::sleep_for(longest);
+    } else {
+      int ms =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count());
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+    }
+    pump();
+  }
+
+  // One pass of a blocking wait: sleep until the next event or the next look at
+  // the raster, then show it if it changed.
+  void rest() {
+    auto wait = std::clamp<Clock::duration>(window.timeUntilDue(), 1ms, kLongestWait);
+    waitForEvent(wait);
+    present();
+  }
+
+  void present() { window.presentIfDue(raster); }
+
+  void sleepUntil(Clock::time_point target) {
+    for (;;) {
+      pump();
+      present();
+      auto now = Clock::now();
+      if (now >= target) return;
+      auto wait = std::min<Clock::duration>({target - now, window.timeUntilDue(), kLongestWait});
+      waitForEvent(std::max<Clock::duration>(wait, 100us));
+    }
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closeRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
+        window.invalidate();
+        break;
+      case SDL_KEYDOWN:
+        handleKeyDown(event);
+        break;
+      case SDL_TEXTINPUT:
+        for (char32_t key : sdl_keys::decodeUtf8(event.text.text)) pushKey(key);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (!programRunning) pointer.buttonPressed(event.button.button);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void handleKeyDown(const SDL_Event& event) {
+    SDL_Keycode key = event.key.keysym.sym;
+    bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT))) {
+      if (!event.key.repeat) window.toggleFullScreen();
+      return;
+    }
+    if (std::optional<char32_t> code = sdl_keys::keyWithoutText(event)) pushKey(*code);
+  }
+
+  void pushKey(char32_t key) {
+    // Keys meant for another program that ran in the foreground are not ours.
+    if (programRunning) return;
+    if (keys.size() < kKeyBufferLimit) keys.push_back(key);
+  }
+
+  const Raster& raster;
+  SdlLibrary library;  // first in, last out: SDL itself goes after everything in it
+  SdlWindow window;
+  SdlTonePlayer tones;
+  SdlPointer pointer;
+  std::deque<char32_t> keys;
+  bool closeRequested = false;
+  bool programRunning = false;
+  // The console clock reads clockAnchor at the wall clock's wallAnchor.
+  Clock::time_point wallAnchor;
+  double clockAnchor = 0.0;
+};
+
+SdlConsole::SdlConsole() {
+  sdl_signals::install();
+  parts_ = std::make_unique<Parts>(raster_);
+  parts_->window.present(raster_);
+}
+
+SdlConsole::~SdlConsole() = default;
+
+PointerDriver& SdlConsole::pointer() {
+  return parts_->pointer;
+}
+
+void SdlConsole::passTime(double seconds) {
+  RasterConsole::passTime(seconds);
+  Parts& parts = *parts_;
+  auto now = Clock::now();
+  auto target = parts.wallAnchor + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(clock_ - parts.clockAnchor));
+  if (target > now + kPacingSlack) {
+    parts.sleepUntil(target);
+    return;
+  }
+  if (now - target > kPacingLag) {
+    parts.wallAnchor = now;
+    parts.clockAnchor = clock_;
+  }
+  parts.pump();
+  parts.present();
+}
+
+std::optional<char32_t> SdlConsole::nextKey(bool wait) {
+  Parts& parts = *parts_;
+  parts.pump();
+  parts.present();
+  while (wait && parts.keys.empty()) parts.rest();
+  if (parts.keys.empty()) return std::nullopt;
+  char32_t key = parts.keys.front();
+  parts.keys.pop_front();
+  return key;
+}
+
+void SdlConsole::startTone(float freqHz, double seconds) {
+  parts_->pump();
+  parts_->tones.play(clock_, freqHz, seconds);
+}
+
+void SdlConsole::programStarting() {
+  parts_->programRunning = true;
+  parts_->tones.close();
+  parts_->window.present(raster_);
+}
+
+void SdlConsole::programRunning() {
+  parts_->pump();
+  parts_->present();
+}
+
+void SdlConsole::programEnded() {
+  // No throwing here: this may run while an interrupted program run unwinds. A
+  // close or a stop signal that came meanwhile ends the program at the next call.
+  Parts& parts = *parts_;
+  parts.programRunning = false;
+  parts.tones.open();
+  parts.window.raise();
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
+  parts.keys.clear();
+  parts.pointer.forgetPresses();
+}
+
+void SdlConsole::showFatalError(const std::string& message, double seconds) {
+  Parts& parts = *parts_;
+  try {
+    const std::string blank(Raster::kColumns * 2, ' ');
+    locate(Raster::kRows - 2, 1);
+    printText(blank);
+    locate(Raster::kRows - 2, 1);
+    setTextColor(kErrorColour);
+    printText(cp850::fromUtf8("vanto: " + message).substr(0, blank.size()));
+    locate(Raster::kRows, 1);
+    setTextColor(kHintColour);
+    printText(cp850::fromUtf8("Tecle algo para sair."));
+    parts.window.present(raster_);
+    parts.keys.clear();
+    parts.pointer.forgetPresses();
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(seconds));
+    while (Clock::now() < deadline && parts.keys.empty() && !parts.pointer.hasPress()) {
+      parts.rest();
+    }
+  } catch (const ProgramEnded&) {
+    // Closing the window or a stop signal ends the wait as well.
+  }
+}
+
+}  // namespace vanto

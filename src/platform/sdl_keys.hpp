@@ -1,0 +1,22 @@
+#pragma once
+// Keys from the window as the console's code points (keys.hpp): characters come
+// as text input, the keys without one from their key presses.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+union SDL_Event;
+
+namespace vanto::sdl_keys {
+
+// The key a key press stands for when it gives no text: Enter, Backspace, Tab,
+// Escape, or kSpecialBase + the PC key number for arrows, function keys and the
+// like. Nothing for keys that give text (that arrives as text input) and for keys
+// that are no key of their own (Shift, Ctrl, ...).
+std::optional<char32_t> keyWithoutText(const SDL_Event& keyDown);
+
+// The code points of UTF-8 text; invalid bytes are dropped.
+std::vector<char32_t> decodeUtf8(std::string_view text);
+
+}  // namespace vanto::sdl_keys

@@ -1,0 +1,43 @@
+#pragma once
+// The pointer functions served from the window: positions in raster pixels
+// whatever the window's size, buttons as they are at the moment of the poll, and
+// no quick click lost between two polls.
+
+#include <functional>
+
+#include "platform/pointer_driver.hpp"
+#include "platform/sdl_window.hpp"
+
+namespace vanto {
+
+class SdlPointer : public PointerDriver {
+ public:
+  // `pump` brings the window's events up to date and answers whether any came;
+  // `idle` waits briefly (at most a millisecond) for the next one.
+  SdlPointer(SdlWindow& window, std::function<bool()> pump, std::function<void()> idle);
+
+  int reset() override;
+  void show() override;
+  void hide() override;
+  PointerReading read() override;
+  void setPosition(int x, int y) override;
+
+  // A button went down (SDL's button number): it counts as held at the next poll
+  // even when it is up again by then.
+  void buttonPressed(int sdlButton);
+  // Forgets presses no poll has seen yet (clicks made while another program ran).
+  void forgetPresses() { pressed_ = 0; }
+  // Whether a button went down since the last poll.
+  bool hasPress() const { return pressed_ != 0; }
+
+ private:
+  PointerReading current() const;
+
+  SdlWindow& window_;
+  std::function<bool()> pump_;
+  std::function<void()> idle_;
+  int pressed_ = 0;  // buttons pressed since the last poll, in reading bits
+  PointerReading last_;
+};
+
+}  // namespace vanto

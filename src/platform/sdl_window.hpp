@@ -1,0 +1,70 @@
+#pragma once
+// The window that shows the raster: one resizable window titled "Vanto", the
+// 640x480 raster scaled with sharp pixels and centred with black bars around it.
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "platform/raster.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace vanto {
+
+// Where the raster lies inside an area of width x height: scaled by the largest
+// whole factor that fits, or shrunk to fit (keeping its shape) when even one does
+// not, and centred.
+struct RasterPlacement {
+  double x = 0;
+  double y = 0;
+  double width = Raster::kWidth;
+  double height = Raster::kHeight;
+};
+RasterPlacement placeRaster(int areaWidth, int areaHeight);
+
+class SdlWindow {
+ public:
+  // Opens the display and the window; throws PlatformError naming the display when
+  // there is none.
+  SdlWindow();
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Shows the raster if it changed (or the window needs repainting) and a display
+  // refresh has passed since the last look; answers whether it presented.
+  bool presentIfDue(const Raster& raster);
+  // Shows the raster now, changed or not.
+  void present(const Raster& raster);
+  // Time until presentIfDue would look at the raster again.
+  std::chrono::nanoseconds timeUntilDue() const;
+  // The window was uncovered or resized: the next look repaints it.
+  void invalidate() { stale_ = true; }
+
+  void toggleFullScreen();
+  // Brings the window to the front and gives it the keyboard focus.
+  void raise();
+
+  // Window coordinates to raster pixels, held to the raster's edges.
+  void toRaster(int windowX, int windowY, int& rasterX, int& rasterY) const;
+  // Moves the system pointer to the centre of a raster pixel.
+  void warpTo(int rasterX, int rasterY);
+
+  std::uint32_t id() const;
+
+ private:
+  RasterPlacement placementInWindow() const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint8_t> shown_;  // the raster as last presented
+  bool stale_ = true;
+  std::chrono::steady_clock::duration refresh_;
+  std::chrono::steady_clock::time_point lastLook_;
+};
+
+}  // namespace vanto
