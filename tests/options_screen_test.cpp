@@ -1,0 +1,280 @@
+// The advanced options screen driven through the headless console: what the
+// clicks and typed values leave in the option switches and on the screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/program_state.hpp"
+#include "platform/cp850.hpp"
+#include "platform/headless_console.hpp"
+#include "screens/screens.hpp"
+#include "support/screen_text.hpp"
+
+namespace vanto {
+namespace {
+
+constexpr int kLeft = 1;
+constexpr int kRight = 2;
+constexpr int kYesColumn = 51;  // also "■Alterar"
+constexpr int kNoColumn = 59;
+
+// A point well inside the "■" glyph of the cell at (row, column).
+int markX(int column) {
+  return 8 * column - 4;
+}
+int markY(int row) {
+  return 16 * row - 9;
+}
+
+class OptionsScreenTest : public ::testing::Test {
+ protected:
+  void press(int row, int column, int polls = 1) {
+    console.queuePointer({kLeft, markX(column), markY(row)}, polls);
+  }
+  void enterValue(int row, const std::string& typed) {
+    press(row, kYesColumn);
+    console.typeLine(typed);
+  }
+  void answerYes(int row) { press(row, kYesColumn); }
+  void answerNo(int row) { press(row, kNoColumn); }
+  void finish() { press(22, 7); }
+
+  // Runs one visit; nothing when the screen was still waiting as the script ran out.
+  std::optional<Screen> visit() {
+    try {
+      return runOptionsScreen(console, state);
+    } catch (const ScriptExhausted&) {
+      return std::nullopt;
+    }
+  }
+
+  std::string shownAt(int row, int column, int length) const {
+    return testing::screenText(console.raster(), row, column, length);
+  }
+  int colourAt(int row, int column) const {
+    return testing::cellColour(console.raster(), row, column);
+  }
+
+  HeadlessConsole console;
+  ProgramState state{console};
+};
+
+// One click or one typed value on one row, and the switches it leaves.
+struct RowCase {
+  const char* what;
+  int row;
+  int column;
+  const char* typed;  // nullptr on the yes/no rows
+  const char* optionArgs;
+};
+
+class OptionsRowTest : public OptionsScreenTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(OptionsRowTest, RowGivesItsSwitch) {
+  const RowCase& c = GetParam();
+  press(c.row, c.column);
+  if (c.typed != nullptr) console.typeLine(c.typed);
+  finish();
+
+  EXPECT_EQ(visit(), Screen::MainMenu);
+  EXPECT_EQ(state.settings.optionArgs, c.optionArgs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachRow, OptionsRowTest,
+    ::testing::Values(
+        RowCase{"vblankFrequency", 7, kYesColumn, "50", " -ifreq 50"},
+        RowCase{"vblankPeriod", 8, kYesColumn, "70000", " -vp 70000"},
+        RowCase{"refreshPeriod", 9, kYesColumn, "3", " -up 3"},
+        RowCase{"gameGenieCode", 10, kYesColumn, "00A-17B-C49", " -cheat 00A-17B-C49"},
+        RowCase{"emptyValue", 7, kYesColumn, "", ""},
+        RowCase{"valueWithBlanks", 10, kYesColumn, "00A-17B  C49 ", " -cheat 00A-17B  C49 "},
+        RowCase{"waitForRefreshNo", 11, kNoColumn, nullptr, " -nodelay "},
+        RowCase{"waitForRefreshYes", 11, kYesColumn, nullptr, ""},
+        RowCase{"checkRomCrcNo", 12, kNoColumn, nullptr, " -nocrc "},
+        RowCase{"checkRomCrcYes", 12, kYesColumn, nullptr, ""},
+        RowCase{"bgCaptureModeYes", 13, kYesColumn, nullptr, " -csw "},
+        RowCase{"bgCaptureModeNo", 13, kNoColumn, nullptr, ""},
+        RowCase{"twoPlayersSgbYes", 14, kYesColumn, nullptr, " -2p "},
+        RowCase{"twoPlayersSgbNo", 14, kNoColumn, nullptr, ""},
+        RowCase{"twoPlayersJoystickYes", 15, kYesColumn, nullptr, " -2pk "},
+        RowCase{"twoPlayersJoystickNo", 15, kNoColumn, nullptr, ""},
+        RowCase{"useJoystickNo", 16, kNoColumn, nullptr, " -nojoy "},
+        RowCase{"useJoystickYes", 16, kYesColumn, nullptr, ""},
+        RowCase{"useSuperGameBoyNo", 17, kNoColumn, nullptr, " -nosgb "},
+        RowCase{"useSuperGameBoyYes", 17, kYesColumn, nullptr, ""},
+        RowCase{"useGameBoyColorNo", 18, kNoColumn, nullptr, " -nocgb "},
+        RowCase{"useGameBoyColorYes", 18, kYesColumn, nullptr, ""}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(OptionsScreenTest, UntouchedRowsGiveNothing) {
+  finish();
+  EXPECT_EQ(visit(), Screen::MainMenu);
+  EXPECT_EQ(state.settings.optionArgs, "");
+}
+
+TEST_F(OptionsScreenTest, TheLastAnswerOfARowCounts) {
+  answerYes(11);
+  answerNo(11);
+  answerNo(13);
+  answerYes(13);
+  answerYes(16);
+  answerNo(16);
+  answerYes(16);
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.optionArgs, " -nodelay  -csw ");
+}
+
+TEST_F(OptionsScreenTest, AllTwelveRowsInRowOrderWhateverTheClickOrder) {
+  answerNo(18);
+  answerNo(17);
+  answerNo(16);
+  answerYes(15);
+  answerYes(14);
+  answerYes(13);
+  answerNo(12);
+  answerNo(11);
+  enterValue(10, "ABC-DEF");
+  enterValue(9, "2");
+  enterValue(8, "69000");
+  enterValue(7, "59");
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.optionArgs,
+            " -ifreq 59 -vp 69000 -up 2 -cheat ABC-DEF"
+            " -nodelay  -nocrc  -csw  -2p  -2pk  -nojoy  -nosgb  -nocgb ");
+}
+
+TEST_F(OptionsScreenTest, AnEmptyEntryTakesAValueBack) {
+  enterValue(7, "60");
+  enterValue(7, "");
+  enterValue(8, "1");
+  enterValue(8, "2");
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.optionArgs, " -vp 2");
+}
+
+TEST_F(OptionsScreenTest, EveryVisitStartsAfresh) {
+  enterValue(9, "7");
+  answerNo(12);
+  finish();
+  visit();
+  ASSERT_EQ(state.settings.optionArgs, " -up 7 -nocrc ");
+
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.optionArgs, "");
+  EXPECT_EQ(shownAt(9, 64, 17), std::string(17, ' '));
+  EXPECT_EQ(colourAt(12, kYesColumn), 7);
+  EXPECT_EQ(colourAt(12, kNoColumn), 7);
+}
+
+TEST_F(OptionsScreenTest, AnswerShowsInYellowTheOtherInGrey) {
+  answerYes(13);
+  answerNo(17);
+  EXPECT_EQ(visit(), std::nullopt);
+  EXPECT_EQ(colourAt(13, kYesColumn), 14);
+  EXPECT_EQ(colourAt(13, kNoColumn), 7);
+  EXPECT_EQ(colourAt(17, kYesColumn), 7);
+  EXPECT_EQ(colourAt(17, kNoColumn), 14);
+  EXPECT_EQ(shownAt(13, 51, 12), cp850::fromUtf8("■SIM    ■NAO"));
+}
+
+TEST_F(OptionsScreenTest, RowsAsDrawn) {
+  EXPECT_EQ(visit(), std::nullopt);
+  EXPECT_EQ(shownAt(5, 1, 33), cp850::fromUtf8("Configurações avançadas(Padrões):"));
+  EXPECT_EQ(shownAt(8, 1, 58),
+            cp850::fromUtf8(" Periodo de interrupção do VBLANK (69905 Ciclos)  ■Alterar"));
+  EXPECT_EQ(shownAt(15, 1, 62),
+            cp850::fromUtf8(" 2 Jogadores, 1 no Joystick" + std::string(23, ' ') + "■SIM    ■NAO"));
+  EXPECT_EQ(colourAt(15, 2), 7);
+  EXPECT_EQ(shownAt(22, 1, 17), cp850::fromUtf8("      ■ CONCLUIDO"));
+  EXPECT_EQ(colourAt(22, 7), 15);
+}
+
+TEST_F(OptionsScreenTest, PromptAndValueStayOnTheRow) {
+  enterValue(7, "60");
+  enterValue(8, "70000");
+  enterValue(9, "5");
+  EXPECT_EQ(visit(), std::nullopt);
+  EXPECT_EQ(shownAt(7, 64, 7), "Hz ? 60");
+  EXPECT_EQ(colourAt(7, 64), 2);
+  EXPECT_EQ(shownAt(8, 64, 14), "Ciclos ? 70000");
+  EXPECT_EQ(shownAt(9, 64, 3), "? 5");
+  EXPECT_EQ(console.countCalls("inputLine"), 3u);
+  for (const char* prompt : {"Hz ,B", "Ciclos ,B", ",B"}) {
+    EXPECT_NE(std::find(console.calls().begin(), console.calls().end(),
+                        RecordedCall{"inputLine", prompt}),
+              console.calls().end())
+        << prompt;
+  }
+}
+
+TEST_F(OptionsScreenTest, AShorterEntryLeavesNothingOfTheLongerOne) {
+  enterValue(8, "123456");
+  enterValue(8, "7");
+  EXPECT_EQ(visit(), std::nullopt);
+  EXPECT_EQ(shownAt(8, 64, 17), "Ciclos ? 7" + std::string(7, ' '));
+}
+
+TEST_F(OptionsScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
+  press(10, kYesColumn, 2);
+  console.typeLine("AAA");
+  EXPECT_EQ(visit(), std::nullopt);  // the second poll asked for a second line
+
+  press(10, kYesColumn, 2);
+  console.typeLine("AAA");
+  console.typeLine("BBB");
+  finish();
+  EXPECT_EQ(visit(), Screen::MainMenu);
+  EXPECT_EQ(state.settings.optionArgs, " -cheat BBB");
+}
+
+struct BoundsCase {
+  int x;
+  int y;
+  bool hits;
+};
+
+class OptionsBoundsTest : public OptionsScreenTest,
+                          public ::testing::WithParamInterface<BoundsCase> {};
+
+// The "■NAO" box of row 12: x 465-470, y 180-186.
+TEST_P(OptionsBoundsTest, BoxBoundsAreInclusive) {
+  const BoundsCase& c = GetParam();
+  console.queuePointer({kLeft, c.x, c.y});
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.optionArgs == " -nocrc ", c.hits) << c.x << "," << c.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, OptionsBoundsTest,
+                         ::testing::Values(BoundsCase{465, 180, true}, BoundsCase{470, 186, true},
+                                           BoundsCase{464, 183, false}, BoundsCase{471, 183, false},
+                                           BoundsCase{467, 179, false},
+                                           BoundsCase{467, 187, false}));
+
+TEST_F(OptionsScreenTest, RightButtonAloneDoesNothing) {
+  console.queuePointer({kRight, markX(kNoColumn), markY(11)});
+  console.queuePointer({kRight, markX(kYesColumn), markY(7)});
+  console.queuePointer({kRight, markX(7), markY(22)});
+  EXPECT_EQ(visit(), std::nullopt);
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.optionArgs, "");
+  EXPECT_EQ(colourAt(11, kNoColumn), 7);
+}
+
+TEST_F(OptionsScreenTest, HeaderMarksDoNotReact) {
+  for (int column : {4, 22, 42, 64}) press(2, column);
+  EXPECT_EQ(visit(), std::nullopt);
+}
+
+}  // namespace
+}  // namespace vanto

@@ -1,0 +1,295 @@
+// The video screen driven through the headless console: what each click and
+// typed line leaves in the video switches and on the screen.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/program_state.hpp"
+#include "platform/cp850.hpp"
+#include "platform/headless_console.hpp"
+#include "screens/screens.hpp"
+#include "support/screen_text.hpp"
+
+namespace vanto {
+namespace {
+
+constexpr int kLeft = 1;
+constexpr int kRight = 2;
+
+// A point inside each mode line's box, and inside the other two boxes.
+constexpr int kMarkX = 51;
+constexpr int kModeY[6] = {103, 119, 135, 151, 165, 181};
+constexpr int kBackgroundY = 214;
+constexpr int kDoneY = 343;
+
+class VideoScreenTest : public ::testing::Test {
+ protected:
+  void press(int x, int y, int polls = 1) { console.queuePointer({kLeft, x, y}, polls); }
+  void chooseMode(int mode) { press(kMarkX, kModeY[mode]); }
+  void changeBackground(const std::string& typed) {
+    press(kMarkX, kBackgroundY);
+    console.typeLine(typed);
+  }
+  void finish() { press(kMarkX, kDoneY); }
+
+  // Runs one visit; nothing when the screen was still waiting as the script ran out.
+  std::optional<Screen> visit() {
+    try {
+      return runVideoScreen(console, state);
+    } catch (const ScriptExhausted&) {
+      return std::nullopt;
+    }
+  }
+
+  std::string shownAt(int row, int column, int length) const {
+    return testing::screenText(console.raster(), row, column, length);
+  }
+
+  HeadlessConsole console;
+  ProgramState state{console};
+};
+
+struct ModeCase {
+  int mode;
+  const char* label;
+  const char* videoArgs;
+};
+
+class VideoModeTest : public VideoScreenTest, public ::testing::WithParamInterface<ModeCase> {};
+
+TEST_P(VideoModeTest, ShowsTheLabelAndLeavesTheSwitch) {
+  const ModeCase& c = GetParam();
+  chooseMode(c.mode);
+  finish();
+
+  EXPECT_EQ(visit(), Screen::MainMenu);
+  EXPECT_EQ(state.settings.videoArgs, c.videoArgs);
+  EXPECT_EQ(shownAt(5, 16, 24), c.label);
+  EXPECT_EQ(testing::cellColour(console.raster(), 5, 16), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachMode, VideoModeTest,
+                         ::testing::Values(ModeCase{0, "320x200 Com GIF de fundo", ""},
+                                           ModeCase{1, "320x200 Sem GIF de fundo", " -video 1"},
+                                           ModeCase{2, "360x144                 ", " -video 2"},
+                                           ModeCase{3, "180x144                 ", " -video 3"},
+                                           ModeCase{4, "256x200 Com GIF de fundo", " -video 4"},
+                                           ModeCase{5, "256x200 Sem GIF de fundo", " -video 5"}));
+
+TEST_F(VideoScreenTest, LeavingAtOnceGivesNoSwitches) {
+  finish();
+  EXPECT_EQ(visit(), Screen::MainMenu);
+  EXPECT_EQ(state.settings.videoArgs, "");
+}
+
+TEST_F(VideoScreenTest, TheFirstModeLineTakesAnEarlierChoiceBack) {
+  chooseMode(3);
+  chooseMode(0);
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.videoArgs, "");
+  EXPECT_EQ(shownAt(5, 16, 24), "320x200 Com GIF de fundo");
+}
+
+TEST_F(VideoScreenTest, AShortLabelCoversTheLongerOneBeforeIt) {
+  chooseMode(5);
+  chooseMode(3);
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.videoArgs, " -video 3");
+  EXPECT_EQ(shownAt(5, 16, 30), "180x144                       ");
+}
+
+TEST_F(VideoScreenTest, ModeChosenOnAnEarlierVisitIsForgotten) {
+  chooseMode(4);
+  finish();
+  visit();
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.videoArgs, "");
+}
+
+struct BoundsCase {
+  int x;
+  int y;
+  bool hits;
+};
+
+class VideoBoundsTest : public VideoScreenTest, public ::testing::WithParamInterface<BoundsCase> {};
+
+// The boxes of rows 11, 12 and 14 do not follow the cell rule of the others.
+TEST_P(VideoBoundsTest, ModeBoxesHaveTheirOwnBounds) {
+  const BoundsCase& c = GetParam();
+  press(c.x, c.y);
+  finish();
+  visit();
+  EXPECT_EQ(shownAt(5, 16, 24) != std::string(24, ' '), c.hits) << c.x << "," << c.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, VideoBoundsTest,
+    ::testing::Values(BoundsCase{49, 100, true}, BoundsCase{54, 106, true},  // row 7 corners
+                      BoundsCase{48, 103, false}, BoundsCase{55, 103, false},
+                      BoundsCase{51, 116, true}, BoundsCase{51, 115, false},  // row 8
+                      BoundsCase{51, 148, true}, BoundsCase{51, 154, true},   // row 10
+                      BoundsCase{51, 155, false},                             //
+                      BoundsCase{51, 162, true}, BoundsCase{51, 161, false},  // row 11
+                      BoundsCase{51, 168, true}, BoundsCase{51, 169, false},  //
+                      BoundsCase{51, 178, true}, BoundsCase{51, 177, false},  // row 12
+                      BoundsCase{51, 184, true}, BoundsCase{51, 185, false}));
+
+class VideoBackgroundBoundsTest : public VideoScreenTest,
+                                  public ::testing::WithParamInterface<BoundsCase> {};
+
+TEST_P(VideoBackgroundBoundsTest, BackgroundBoxIsEightPixelsHigh) {
+  const BoundsCase& c = GetParam();
+  press(c.x, c.y);
+  console.typeLine("fundo.gif");  // read only when the prompt opens
+  finish();
+  visit();
+  EXPECT_EQ(state.backgroundFile == "fundo.gif", c.hits) << c.x << "," << c.y;
+}
+
+INSTANTIATE_TEST_SUITE_P(Edges, VideoBackgroundBoundsTest,
+                         ::testing::Values(BoundsCase{51, 210, false}, BoundsCase{51, 211, true},
+                                           BoundsCase{51, 218, true}, BoundsCase{51, 219, false},
+                                           BoundsCase{48, 214, false}, BoundsCase{49, 214, true},
+                                           BoundsCase{54, 214, true}, BoundsCase{55, 214, false}));
+
+TEST_F(VideoScreenTest, RightButtonAloneDoesNothing) {
+  console.queuePointer({kRight, kMarkX, kModeY[2]});
+  console.queuePointer({kRight, kMarkX, kBackgroundY});
+  console.queuePointer({kRight, kMarkX, kDoneY});
+  EXPECT_EQ(visit(), std::nullopt);  // still waiting for a left click
+  finish();
+  EXPECT_EQ(visit(), Screen::MainMenu);
+  EXPECT_EQ(state.settings.videoArgs, "");
+}
+
+TEST_F(VideoScreenTest, HeaderMarksDoNotReact) {
+  for (int x : {25, 169, 329, 505}) press(x + 2, 23);
+  EXPECT_EQ(visit(), std::nullopt);
+  EXPECT_EQ(shownAt(5, 16, 24), std::string(24, ' '));
+}
+
+TEST_F(VideoScreenTest, BackgroundIsUsedWhateverTheMode) {
+  chooseMode(1);
+  changeBackground("c:\\nirk.gif");
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.videoArgs, " -video 1 -background c:\\nirk.gif");
+}
+
+TEST_F(VideoScreenTest, BackgroundIsKeptAcrossVisitsButNotShown) {
+  changeBackground("c:\\fundo.gif");
+  finish();
+  visit();
+  EXPECT_EQ(shownAt(16, 15, 12), "c:\\fundo.gif");
+
+  finish();
+  EXPECT_EQ(visit(), Screen::MainMenu);
+  EXPECT_EQ(state.settings.videoArgs, " -background c:\\fundo.gif");
+  EXPECT_EQ(shownAt(16, 15, 12), std::string(12, ' '));
+}
+
+TEST_F(VideoScreenTest, AnEmptyEntryClearsTheBackground) {
+  changeBackground("c:\\fundo.gif");
+  finish();
+  visit();
+  changeBackground("");
+  finish();
+  visit();
+  EXPECT_EQ(state.backgroundFile, "");
+  EXPECT_EQ(state.settings.videoArgs, "");
+}
+
+TEST_F(VideoScreenTest, ABackgroundNameWithBlanksGoesInAsTyped) {
+  changeBackground("c:\\meus gifs\\a  b.gif");
+  finish();
+  visit();
+  EXPECT_EQ(state.settings.videoArgs, " -background c:\\meus gifs\\a  b.gif");
+}
+
+TEST_F(VideoScreenTest, PromptIsBlankedAndTheNameShown) {
+  changeBackground("c:\\nirk.gif");
+  EXPECT_EQ(visit(), std::nullopt);
+  EXPECT_EQ(shownAt(18, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(shownAt(16, 1, 30), "GIF de fundo: c:\\nirk.gif     ");
+  EXPECT_EQ(testing::cellColour(console.raster(), 16, 15), 2);
+  EXPECT_EQ(console.foreground(), 7);
+}
+
+TEST_F(VideoScreenTest, AShorterNameLeavesNothingOfTheLongerOne) {
+  changeBackground("c:\\imagens\\fundo-grande.gif");
+  changeBackground("b.gif");
+  visit();
+  EXPECT_EQ(shownAt(16, 15, 40), "b.gif" + std::string(35, ' '));
+}
+
+TEST_F(VideoScreenTest, LongNameIsBlankedWithThePrompt) {
+  const std::string name = "c:\\uma\\pasta\\bem\\longa\\de\\imagens\\fundo.gif";  // 43 characters
+  changeBackground(name);
+  visit();
+  EXPECT_EQ(shownAt(18, 1, 80), std::string(80, ' '));
+}
+
+struct PromptColourCase {
+  const char* what;
+  int modeFirst;  // -1: none
+  bool earlierPrompt;
+  int colour;
+};
+
+class VideoPromptColourTest : public VideoScreenTest,
+                              public ::testing::WithParamInterface<PromptColourCase> {};
+
+// The prompt sets no colour of its own: it shows in the colour the screen left.
+TEST_P(VideoPromptColourTest, PromptAppearsInTheCurrentColour) {
+  const PromptColourCase& c = GetParam();
+  if (c.earlierPrompt) changeBackground("a.gif");
+  if (c.modeFirst >= 0) chooseMode(c.modeFirst);
+  press(kMarkX, kBackgroundY);  // no line typed: the run stops inside the prompt
+  EXPECT_EQ(visit(), std::nullopt);
+  ASSERT_FALSE(console.calls().empty());
+  EXPECT_EQ(console.calls().back(),
+            (RecordedCall{"inputLine", "GIF de fundo (EX: c:\\nirk.gif),A"}));
+  EXPECT_EQ(console.foreground(), c.colour);
+  EXPECT_EQ(shownAt(18, 7, 30), "GIF de fundo (EX: c:\\nirk.gif)");
+  EXPECT_EQ(testing::cellColour(console.raster(), 18, 7), c.colour);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoPromptColourTest,
+                         ::testing::Values(PromptColourCase{"fresh", -1, false, 15},
+                                           PromptColourCase{"afterMode", 2, false, 2},
+                                           PromptColourCase{"afterPrompt", -1, true, 7},
+                                           PromptColourCase{"modeAfterPrompt", 4, true, 2}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(VideoScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
+  press(kMarkX, kBackgroundY, 2);
+  console.typeLine("primeiro.gif");
+  EXPECT_EQ(visit(), std::nullopt);  // the second poll asked for a second line
+
+  press(kMarkX, kBackgroundY, 2);
+  console.typeLine("a.gif");
+  console.typeLine("b.gif");
+  finish();
+  EXPECT_EQ(visit(), Screen::MainMenu);
+  EXPECT_EQ(state.settings.videoArgs, " -background b.gif");
+}
+
+TEST_F(VideoScreenTest, HeldButtonOnAModePrintsTheLabelOnEveryPoll) {
+  press(kMarkX, kModeY[1], 3);
+  console.clearCalls();
+  EXPECT_EQ(visit(), std::nullopt);
+  int labels = 0;
+  for (const RecordedCall& call : console.calls()) {
+    if (call.name == "printLine" && call.args == "320x200 Sem GIF de fundo") ++labels;
+  }
+  EXPECT_EQ(labels, 3);
+}
+
+}  // namespace
+}  // namespace vanto
