@@ -1,0 +1,262 @@
+// The main menu through the headless console: its drawing, its hit boxes, the
+// keys it drops and the close-box highlight.
+
+#include "core/main_menu.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core_test_console.hpp"
+#include "platform/cp850.hpp"
+#include "support/golden.hpp"
+
+namespace vanto {
+namespace {
+
+using testing::CallLogConsole;
+using testing::cellShows;
+using testing::rowShows;
+
+constexpr int kLeft = 1;
+constexpr int kRight = 2;
+constexpr int kMiddle = 4;
+
+std::string repeat(const char* utf8, int n) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += cp850::fromUtf8(utf8);
+  return s;
+}
+
+const std::string kMenuLine =
+    cp850::fromUtf8(" Escolher rom      Configurar Som      Configurar Video      Options/setup");
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  HeadlessConsole headless;
+  CallLogConsole console{headless};
+  ProgramState state{console};
+
+  // Runs the menu until it transfers or the pointer script runs out.
+  std::optional<Screen> runMenu() {
+    try {
+      return mainMenu(console, state);
+    } catch (const ScriptExhausted&) {
+      return std::nullopt;
+    }
+  }
+  void startMouse() { state.mouse(0); }
+};
+
+TEST_F(MainMenuTest, TextsAreTheScreensOwnBytes) {
+  const std::string top = repeat("═", 1);
+  EXPECT_EQ(top, "\xCD");
+  EXPECT_EQ(cp850::fromUtf8("■"), "\xFE");
+  EXPECT_EQ(kMenuLine.size(), 74u);
+  // The four labels start at columns 5, 23, 43 and 65 when the line starts at 4.
+  EXPECT_EQ(kMenuLine.substr(5 - 4, 8), "Escolher");
+  EXPECT_EQ(kMenuLine.substr(23 - 4, 10), "Configurar");
+  EXPECT_EQ(kMenuLine.substr(43 - 4, 10), "Configurar");
+  EXPECT_EQ(kMenuLine.substr(65 - 4, 7), "Options");
+}
+
+TEST_F(MainMenuTest, EntryDrawsTheMenuInOrderThenPolls) {
+  state.rightAccentColor = 3;
+  startMouse();
+  headless.queuePointer({0, 0, 0}, 1);
+  EXPECT_FALSE(runMenu().has_value());
+  EXPECT_EQ(state.rightAccentColor, 14);
+
+  ASSERT_GE(console.log.size(), 2u);
+  EXPECT_EQ(console.log[0], "setGraphicsMode");
+  EXPECT_EQ(console.log[1], "clearScreen");
+
+  const std::string top = cp850::fromUtf8("╔═[ Vanto! Versão 0.7B ]") + repeat("═", 52) + "[\x04]" +
+                          cp850::fromUtf8("╗");
+  ASSERT_EQ(top.size(), 80u);
+  const std::string middle = cp850::fromUtf8("║") + std::string(78, ' ') + cp850::fromUtf8("║");
+  const std::string bottom = cp850::fromUtf8("╚") + repeat("═", 78) + cp850::fromUtf8("╝");
+  const std::string mark = "\xFE";
+  const std::vector<std::string> menu = {
+      "setTextColor 7",
+      "locate 1,1",
+      "printLine " + top,
+      "printLine " + middle,
+      "printLine " + bottom,
+      "setTextColor 4",
+      "locate 2,4",
+      "printLine " + kMenuLine,
+      "setTextColor 14",
+      "locate 2,4",
+      "printLine " + mark,
+      "setTextColor 14",
+      "locate 2,22",
+      "printLine " + mark,
+      "setTextColor 14",
+      "locate 2,42",
+      "printLine " + mark,
+      "setTextColor 14",
+      "locate 2,64",
+      "printLine " + mark,
+      "locate 28,34",
+      "printLine " + mark + "EXECUTAR",
+      "pollKey",
+  };
+  // The title scene's own drawing comes between the clear and the menu; the
+  // menu is the last thing drawn before the first poll.
+  ASSERT_GE(console.log.size(), menu.size() + 2);
+  const std::vector<std::string> tail(console.log.end() - menu.size(), console.log.end());
+  EXPECT_EQ(tail, menu);
+}
+
+TEST(MainMenuDrawing, MatchesGolden) {
+  HeadlessConsole console;
+  console.setGraphicsMode();
+  drawMainMenu(console);
+  const Raster& r = console.raster();
+  EXPECT_TRUE(cellShows(r, 1, 78, 4, 7));
+  EXPECT_TRUE(rowShows(r, 28, 34,
+                       "\xFE"
+                       "EXECUTAR",
+                       14));
+  EXPECT_TRUE(rowShows(r, 2, 5, "Escolher rom", 4));
+  EXPECT_TRUE(cellShows(r, 2, 22, 0xFE, 14));
+  vanto::testing::expectMatchesGolden(r, "main_menu");
+}
+
+struct HitCase {
+  std::string name;
+  PointerReading reading;
+  std::optional<Screen> destination;
+};
+
+std::vector<HitCase> hitCases() {
+  struct Item {
+    const char* name;
+    int x1, x2, y1, y2;
+    Screen destination;
+  };
+  const Item items[] = {
+      {"Rom", 25, 30, 20, 26, Screen::RomScreen},
+      {"Sound", 169, 174, 20, 26, Screen::SoundScreen},
+      {"Video", 329, 334, 20, 26, Screen::VideoScreen},
+      {"Options", 505, 510, 20, 26, Screen::OptionsScreen},
+      {"Close", 617, 622, 4, 10, Screen::Farewell},
+      {"Execute", 265, 270, 436, 442, Screen::Launch},
+  };
+  std::vector<HitCase> cases;
+  auto add = [&](const Item& item, const char* what, int buttons, int x, int y,
+                 std::optional<Screen> dest) {
+    cases.push_back({std::string(item.name) + what, {buttons, x, y}, dest});
+  };
+  for (const Item& i : items) {
+    add(i, "TopLeft", kLeft, i.x1, i.y1, i.destination);
+    add(i, "BottomRight", kLeft, i.x2, i.y2, i.destination);
+    add(i, "LeftOut", kLeft, i.x1 - 1, i.y1, std::nullopt);
+    add(i, "RightOut", kLeft, i.x2 + 1, i.y2, std::nullopt);
+    add(i, "AboveOut", kLeft, i.x1, i.y1 - 1, std::nullopt);
+    add(i, "BelowOut", kLeft, i.x2, i.y2 + 1, std::nullopt);
+    add(i, "RightButton", kRight, i.x1 + 2, i.y1 + 3, std::nullopt);
+    add(i, "MiddleButton", kMiddle, i.x1 + 2, i.y1 + 3, std::nullopt);
+    add(i, "LeftWithOthers", kLeft | kRight | kMiddle, i.x1 + 2, i.y1 + 3, i.destination);
+  }
+  return cases;
+}
+
+class MainMenuHit : public MainMenuTest, public ::testing::WithParamInterface<HitCase> {};
+
+TEST_P(MainMenuHit, OnlyTheLeftButtonInsideAGlyphTransfers) {
+  startMouse();
+  headless.queuePointer(GetParam().reading, 1);
+  EXPECT_EQ(runMenu(), GetParam().destination);
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, MainMenuHit, ::testing::ValuesIn(hitCases()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(MainMenuTest, ClicksOnTheWordsOutsideTheGlyphDoNothing) {
+  startMouse();
+  // "Escolher", "Configurar Som", "Configurar Video", "Options/setup" and the
+  // word "EXECUTAR", each well inside its letters, and the dark rim of a mark's cell.
+  const PointerReading clicks[] = {{kLeft, 60, 24},  {kLeft, 200, 24},  {kLeft, 380, 24},
+                                   {kLeft, 540, 24}, {kLeft, 300, 440}, {kLeft, 24, 18},
+                                   {kLeft, 31, 27},  {kLeft, 616, 3}};
+  for (const PointerReading& click : clicks) headless.queuePointer(click, 1);
+  EXPECT_FALSE(runMenu().has_value());
+}
+
+TEST_F(MainMenuTest, HeldButtonTriggersOnEnteringAndRepeats) {
+  startMouse();
+  headless.queuePointer({kLeft, 24, 20}, 3);  // held just left of the box
+  headless.queuePointer({kLeft, 25, 20}, 10);
+  EXPECT_EQ(runMenu(), Screen::RomScreen);
+  EXPECT_EQ(headless.pointerReadingsLeft(), 9u);
+  // Still held on the next entry: the same item again, on its first poll.
+  EXPECT_EQ(runMenu(), Screen::RomScreen);
+  EXPECT_EQ(headless.pointerReadingsLeft(), 8u);
+}
+
+TEST_F(MainMenuTest, EachPassTakesAndDropsOneKey) {
+  startMouse();
+  headless.queueKeys("\re");
+  headless.queuePointer({0, 100, 100}, 2);
+  headless.queuePointer({kLeft, 267, 440}, 1);
+  EXPECT_EQ(runMenu(), Screen::Launch);
+  EXPECT_EQ(headless.countCalls("pollKey"), 3u);
+  // Nothing was drawn after the menu: the keys have no effect.
+  std::size_t lastDrawing = 0;
+  for (std::size_t i = 0; i < console.log.size(); ++i)
+    if (console.log[i].rfind("printLine", 0) == 0) lastDrawing = i;
+  EXPECT_EQ(console.log[lastDrawing],
+            "printLine \xFE"
+            "EXECUTAR");
+}
+
+TEST_F(MainMenuTest, CloseBoxHighlightStaysUntilTheMenuIsDrawnAgain) {
+  startMouse();
+  headless.queuePointer({0, 300, 300}, 1);
+  headless.queuePointer({0, 620, 7}, 2);       // over the close box, no button
+  headless.queuePointer({kRight, 617, 4}, 1);  // any button
+  headless.queuePointer({0, 300, 300}, 2);     // away again
+  EXPECT_FALSE(runMenu().has_value());
+
+  const std::vector<std::string> highlight = {"setTextColor 6", "locate 1,78", "printLine X",
+                                              "setTextColor 7"};
+  std::vector<std::string> afterMenu;
+  bool polling = false;
+  for (const std::string& entry : console.log) {
+    if (entry == "pollKey") polling = true;
+    if (polling && entry != "pollKey") afterMenu.push_back(entry);
+  }
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3; ++i) expected.insert(expected.end(), highlight.begin(), highlight.end());
+  EXPECT_EQ(afterMenu, expected);
+  EXPECT_TRUE(cellShows(headless.raster(), 1, 78, 'X', 6));
+  EXPECT_TRUE(cellShows(headless.raster(), 1, 79, ']', 7));
+
+  // The next entry of the menu brings the diamond back.
+  headless.queuePointer({0, 300, 300}, 1);
+  EXPECT_FALSE(runMenu().has_value());
+  EXPECT_TRUE(cellShows(headless.raster(), 1, 78, 4, 7));
+}
+
+TEST_F(MainMenuTest, HeldLeftButtonInTheCloseBoxLeavesBeforeAnyHighlight) {
+  startMouse();
+  headless.queuePointer({kLeft, 620, 7}, 1);
+  EXPECT_EQ(runMenu(), Screen::Farewell);
+  for (const std::string& entry : console.log) EXPECT_NE(entry, "printLine X");
+}
+
+TEST(ProgramStart, EntersGraphicsModeAndShowsThePointer) {
+  HeadlessConsole headless;
+  CallLogConsole console{headless};
+  ProgramState state{console};
+  EXPECT_EQ(programStart(console, state), Screen::MainMenu);
+  EXPECT_EQ(console.log, (std::vector<std::string>{"setGraphicsMode"}));
+  EXPECT_EQ(headless.pointerResets(), 1);
+  EXPECT_TRUE(headless.pointerVisible());
+}
+
+}  // namespace
+}  // namespace vanto
