@@ -1,0 +1,109 @@
+// "path.cfg": what each first line reads back as, and the exact bytes the path
+// change leaves for each typed directory.
+
+#include "screens/path_file.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/program_state.hpp"
+#include "current_dir_fixture.hpp"
+#include "platform/headless_console.hpp"
+#include "screens/screens.hpp"
+
+namespace vanto {
+namespace {
+
+using testing::CurrentDirFixture;
+
+struct ReadCase {
+  const char* what;
+  std::optional<std::string> fileBytes;  // nothing: no file at all
+  std::string romPath;
+};
+
+class PathFileRead : public CurrentDirFixture, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(PathFileRead, FirstLineGivesTheRomPath) {
+  const ReadCase& c = GetParam();
+  if (c.fileBytes) writeFile("path.cfg", *c.fileBytes);
+  HeadlessConsole console;
+  EXPECT_EQ(readRomPath(console), c.romPath);
+  // Reading never touches the file.
+  if (c.fileBytes) EXPECT_EQ(readFile("path.cfg"), *c.fileBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathFileRead,
+    ::testing::Values(
+        ReadCase{"quoted", "\"C:\\ROMS\\\"\r\n", "C:\\ROMS\\"},
+        ReadCase{"unquoted", "C:\\ROMS\\\r\n", "C:\\ROMS\\"},
+        ReadCase{"quote_at_start_only", "\"C:\\ROMS\\\r\n", "\"C:\\ROMS\\"},
+        ReadCase{"quote_at_end_only", "C:\\ROMS\\\"\r\n", "C:\\ROMS\\\""},
+        ReadCase{"lone_quote", "\"\r\n", ""}, ReadCase{"two_quotes", "\"\"\r\n", ""},
+        ReadCase{"quote_inside_kept", "\"A\"B\\\"\r\n", "A\"B\\"},
+        ReadCase{"empty_first_line", "\r\n\"C:\\ROMS\\\"\r\n", ""}, ReadCase{"empty_file", "", ""},
+        ReadCase{"no_file", std::nullopt, ""},
+        ReadCase{"second_line_ignored", "\"A:\\\"\r\n\"B:\\\"\r\n", "A:\\"},
+        ReadCase{"lf_only", "\"C:\\ROMS\\\"\nC:\\OTHER\\\n", "C:\\ROMS\\"},
+        ReadCase{"no_line_end", "\"C:\\ROMS\\\"", "C:\\ROMS\\"},
+        ReadCase{"without_final_backslash", "\"C:\\ROMS\"\r\n", "C:\\ROMS"},
+        ReadCase{"blank_in_directory", "\"C:\\MEUS JOGOS\\\"\r\n", "C:\\MEUS JOGOS\\"},
+        // Code page 850 bytes come back as they are: 0x85 is a-grave, 0x87 c-cedilla.
+        ReadCase{"code_page_850", "\"C:\\JOGOS\\\x85\x87\\\"\r\n", "C:\\JOGOS\\\x85\x87\\"}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.what; });
+
+struct WriteCase {
+  const char* what;
+  std::string typed;  // UTF-8, as the user types it
+  std::string romPath;
+  std::string fileBytes;
+};
+
+class PathFileWrite : public CurrentDirFixture, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(PathFileWrite, PathChangeStoresOneQuotedLine) {
+  const WriteCase& c = GetParam();
+  writeFile("path.cfg", "\"OLD:\\\"\r\n");
+  HeadlessConsole console;
+  ProgramState state(console);
+  console.typeLine(c.typed);
+
+  EXPECT_EQ(changeRomPath(console, state), Screen::RomScreen);
+  EXPECT_EQ(state.settings.romPath, c.romPath);
+  EXPECT_EQ(readFile("path.cfg"), c.fileBytes);
+  EXPECT_EQ(entryCount(), 1u) << "the file was not replaced in place";
+  EXPECT_EQ(readRomPath(console), c.romPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathFileWrite,
+    ::testing::Values(
+        WriteCase{"empty_entry_is_drive_c", "", "c:\\",
+                  std::string("\x22\x63\x3A\x5C\x22\x0D\x0A", 7)},
+        WriteCase{"final_backslash_added", "C:\\ROMS", "C:\\ROMS\\",
+                  std::string("\x22\x43\x3A\x5C\x52\x4F\x4D\x53\x5C\x22\x0D\x0A", 12)},
+        WriteCase{"final_backslash_kept", "C:\\ROMS\\", "C:\\ROMS\\",
+                  std::string("\x22\x43\x3A\x5C\x52\x4F\x4D\x53\x5C\x22\x0D\x0A", 12)},
+        WriteCase{"drive_only", "D:", "D:\\", "\"D:\\\"\r\n"},
+        WriteCase{"blank_in_directory", "C:\\MEUS JOGOS", "C:\\MEUS JOGOS\\",
+                  "\"C:\\MEUS JOGOS\\\"\r\n"},
+        WriteCase{"host_form", "/home/ana/roms/", "/home/ana/roms/\\", "\"/home/ana/roms/\\\"\r\n"},
+        WriteCase{"code_page_850", "C:\\JOGOS\\AÇÃO", "C:\\JOGOS\\A\x80\xC7O\\",
+                  "\"C:\\JOGOS\\A\x80\xC7O\\\"\r\n"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.what; });
+
+class PathChange : public CurrentDirFixture {};
+
+TEST_F(PathChange, CreatesAMissingFile) {
+  HeadlessConsole console;
+  ProgramState state(console);
+  console.typeLine("C:\\ROMS");
+  changeRomPath(console, state);
+  EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
+}
+
+}  // namespace
+}  // namespace vanto

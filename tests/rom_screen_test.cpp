@@ -1,0 +1,252 @@
+// The ROM screen: the listing command, the texts it draws, the ".*" rule and the
+// path change that runs the screen again.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/program_state.hpp"
+#include "current_dir_fixture.hpp"
+#include "platform/cp850.hpp"
+#include "platform/headless_console.hpp"
+#include "screen_cells.hpp"
+#include "screens/screens.hpp"
+#include "support/golden.hpp"
+
+namespace vanto {
+namespace {
+
+using testing::cellsBlank;
+using testing::cellsShow;
+
+// A headless console whose listing command only records what it was asked to
+// run, and where the cursor and colour stood when it ran.
+class RomScreenTest : public testing::CurrentDirFixture {
+ protected:
+  RomScreenTest() : state(console) {
+    console.setShellHandler([this](const std::string& command) {
+      commands.push_back(command);
+      shellCursor = {console.cursorRow(), console.cursorColumn()};
+      shellColour = console.foreground();
+      for (const std::string& line : listing) console.printLine(cp850::fromUtf8(line));
+    });
+  }
+
+  void givenPathFile(const std::string& romPath) {
+    writeFile("path.cfg", "\"" + romPath + "\"\r\n");
+  }
+
+  // Runs the ROM screen and its path change as the screen loop does, until they
+  // hand over to the main menu.
+  Screen runUntilMainMenu() {
+    Screen next = Screen::RomScreen;
+    while (next == Screen::RomScreen || next == Screen::ChangeRomPath) {
+      next =
+          next == Screen::RomScreen ? runRomScreen(console, state) : changeRomPath(console, state);
+    }
+    return next;
+  }
+
+  std::vector<std::string> callNames() const {
+    std::vector<std::string> names;
+    for (const RecordedCall& call : console.calls()) names.push_back(call.name);
+    return names;
+  }
+
+  HeadlessConsole console;
+  ProgramState state;
+  std::vector<std::string> commands;
+  std::vector<std::string> listing;
+  std::pair<int, int> shellCursor{0, 0};
+  int shellColour = -1;
+};
+
+struct NameCase {
+  const char* what;
+  std::string typed;
+  std::string romName;
+};
+
+class RomNameRule : public RomScreenTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(RomNameRule, TypedNameBecomesRomName) {
+  givenPathFile("C:\\ROMS\\");
+  console.typeLine(GetParam().typed);
+  EXPECT_EQ(runRomScreen(console, state), Screen::MainMenu);
+  EXPECT_EQ(state.settings.romName, GetParam().romName);
+  EXPECT_EQ(state.settings.romPath, "C:\\ROMS\\");
+  EXPECT_EQ(console.foreground(), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RomNameRule,
+    ::testing::Values(NameCase{"plain_name", "MELDAX", "MELDAX.*"},
+                      NameCase{"upper_case_gbc_not_recognised", "POKEMON.GBC", "POKEMON.GBC.*"},
+                      NameCase{"upper_case_gb_not_recognised", "TETRIS.GB", "TETRIS.GB.*"},
+                      NameCase{"gb_kept", "x.gb", "x.gb"}, NameCase{"gbc_kept", "x.gbc", "x.gbc"},
+                      NameCase{"bare_gb_suffix", ".gb", ".gb"},
+                      NameCase{"shorter_than_suffix", "gb", "gb.*"},
+                      NameCase{"empty_entry", "", ".*"},
+                      NameCase{"other_extension", "x.gbx", "x.gbx.*"},
+                      NameCase{"question_mark_inside", "a?", "a?.*"},
+                      NameCase{"blank_in_name", "MEU JOGO", "MEU JOGO.*"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.what; });
+
+struct ListingCase {
+  const char* what;
+  std::optional<std::string> pathFileBytes;
+  std::string command;
+};
+
+class RomListing : public RomScreenTest, public ::testing::WithParamInterface<ListingCase> {};
+
+TEST_P(RomListing, ListsTheRomsOfTheDirectory) {
+  if (GetParam().pathFileBytes) writeFile("path.cfg", *GetParam().pathFileBytes);
+  console.typeLine("MELDAX");
+  runRomScreen(console, state);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0], GetParam().command);
+  EXPECT_EQ(shellCursor, (std::pair{8, 2}));
+  EXPECT_EQ(shellColour, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RomListing,
+    ::testing::Values(
+        ListingCase{"directory", "\"C:\\ROMS\\\"\r\n", "dir C:\\ROMS\\*.gb* /on /w |more"},
+        ListingCase{"empty_line_lists_current_directory", "\r\n", "dir *.gb* /on /w |more"},
+        ListingCase{"no_file_lists_current_directory", std::nullopt, "dir *.gb* /on /w |more"},
+        ListingCase{"no_final_backslash_used_unchanged", "C:\\ROMS\r\n",
+                    "dir C:\\ROMS*.gb* /on /w |more"},
+        ListingCase{"blank_quotes_the_path_word", "\"C:\\MEUS JOGOS\\\"\r\n",
+                    "dir \"C:\\MEUS JOGOS\\*.gb*\" /on /w |more"},
+        ListingCase{"host_directory", "\"/home/ana/roms/\"\r\n",
+                    "dir /home/ana/roms/*.gb* /on /w |more"}),
+    [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.what; });
+
+TEST_F(RomScreenTest, DrawsTheCurrentPathAndThePrompt) {
+  givenPathFile("C:\\ROMS\\");
+  listing = {"LINHA DA LISTAGEM"};
+  console.typeLine("MELDAX");
+  runRomScreen(console, state);
+
+  const Raster& raster = console.raster();
+  EXPECT_TRUE(cellsShow(raster, 6, 2, "O path atual eh C:\\ROMS\\ para mudar, coloque '?'", 2));
+  // Form A: the prompt alone, the entry right after it.
+  EXPECT_TRUE(cellsShow(raster, 4, 2, "Nome da rom (EX: MELDAX ou POKEMON.GBC) MELDAX", 7));
+  EXPECT_TRUE(cellsBlank(raster, 4, 48, 80));
+  EXPECT_TRUE(cellsShow(raster, 8, 2, "LINHA DA LISTAGEM", 7));
+  EXPECT_TRUE(cellsShow(raster, 2, 4, "■ESCOLHER ROM", 1));
+}
+
+TEST_F(RomScreenTest, EmptyPathLeavesTwoBlanksInTheMessage) {
+  writeFile("path.cfg", "\r\n");
+  console.typeLine("MELDAX");
+  runRomScreen(console, state);
+  EXPECT_TRUE(cellsShow(console.raster(), 6, 2, "O path atual eh  para mudar, coloque '?'", 2));
+}
+
+TEST_F(RomScreenTest, CallsComeInTheirOrder) {
+  givenPathFile("C:\\ROMS\\");
+  console.typeLine("MELDAX");
+  runRomScreen(console, state);
+
+  const std::vector<std::string> names = callNames();
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(std::vector(names.begin(), names.begin() + 3),
+            (std::vector<std::string>{"openRead", "readLine", "close"}));
+  EXPECT_EQ(names[3], "clearScreen") << "the header clears the screen first";
+
+  const auto shell = std::find(names.begin(), names.end(), "runShell");
+  ASSERT_NE(shell, names.end());
+  ASSERT_GE(shell - names.begin(), 2);
+  const std::vector<std::string> tail(shell - 2, names.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"setTextColor", "locate", "runShell", "locate",
+                                            "setTextColor", "printText", "printText", "printLine",
+                                            "setTextColor", "locate", "printLine", "locate",
+                                            "inputLine", "setTextColor"}));
+}
+
+TEST_F(RomScreenTest, PathChangeRunsTheScreenAgainWithTheStoredDirectory) {
+  givenPathFile("C:\\ROMS\\");
+  console.typeLine("?");
+  console.typeLine("D:\\JOGOS");
+  console.typeLine("MELDAX");
+
+  EXPECT_EQ(runUntilMainMenu(), Screen::MainMenu);
+  EXPECT_EQ(commands, (std::vector<std::string>{"dir C:\\ROMS\\*.gb* /on /w |more",
+                                                "dir D:\\JOGOS\\*.gb* /on /w |more"}));
+  EXPECT_EQ(state.settings.romPath, "D:\\JOGOS\\");
+  EXPECT_EQ(state.settings.romName, "MELDAX.*");
+  EXPECT_EQ(readFile("path.cfg"), "\"D:\\JOGOS\\\"\r\n");
+  EXPECT_TRUE(cellsShow(console.raster(), 6, 2, "O path atual eh D:\\JOGOS\\ para mudar", 2));
+}
+
+TEST_F(RomScreenTest, PathChangeCanBeRepeated) {
+  givenPathFile("C:\\ROMS\\");
+  for (const char* line : {"?", "A:", "?", "", "POKEMON.gbc"}) console.typeLine(line);
+  runUntilMainMenu();
+  EXPECT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands.back(), "dir c:\\*.gb* /on /w |more");
+  EXPECT_EQ(state.settings.romPath, "c:\\");
+  EXPECT_EQ(state.settings.romName, "POKEMON.gbc");
+}
+
+TEST_F(RomScreenTest, MissingFileIsCreatedByThePathChange) {
+  console.typeLine("?");
+  console.typeLine("C:\\ROMS");
+  console.typeLine("MELDAX");
+  runUntilMainMenu();
+  EXPECT_EQ(commands.front(), "dir *.gb* /on /w |more");
+  EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
+  EXPECT_EQ(state.settings.romPath, "C:\\ROMS\\");
+}
+
+TEST_F(RomScreenTest, PathPromptReplacesTheMessageLine) {
+  givenPathFile("C:\\ROMS\\");
+  console.typeLine("?");
+  console.typeLine("D:");
+  EXPECT_EQ(runRomScreen(console, state), Screen::ChangeRomPath);
+  EXPECT_EQ(changeRomPath(console, state), Screen::RomScreen);
+
+  const Raster& raster = console.raster();
+  // Form B: the prompt, then "? ", then the entry; the old message is gone.
+  EXPECT_TRUE(cellsShow(raster, 6, 2, "Path: (Ex: C:\\ROMS\\) ? D:", 7));
+  EXPECT_TRUE(cellsBlank(raster, 6, 27, 80));
+}
+
+TEST_F(RomScreenTest, AbandonedPathPromptLeavesTheOldFile) {
+  givenPathFile("C:\\ROMS\\");
+  console.typeLine("?");
+  EXPECT_EQ(runRomScreen(console, state), Screen::ChangeRomPath);
+  EXPECT_THROW(changeRomPath(console, state), ScriptExhausted);
+  EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
+  EXPECT_EQ(entryCount(), 1u);
+  EXPECT_EQ(state.settings.romPath, "C:\\ROMS\\");
+}
+
+TEST_F(RomScreenTest, GoldenScreen) {
+  givenPathFile("C:\\ROMS\\");
+  listing = {" Pasta de C:\\ROMS\\", "", "MELDAX.GB        TETRIS.GB        ZELDA.GBC", "",
+             "       3 arquivo(s)         393216 bytes"};
+  console.typeLine("MELDAX");
+  runRomScreen(console, state);
+  testing::expectMatchesGolden(console.raster(), "rom_screen");
+}
+
+TEST_F(RomScreenTest, GoldenPathChange) {
+  givenPathFile("C:\\ROMS\\");
+  listing = {" Pasta de C:\\ROMS\\", "", "Arquivo não encontrado"};
+  console.typeLine("?");
+  console.typeLine("D:\\JOGOS\\");
+  runRomScreen(console, state);
+  changeRomPath(console, state);
+  testing::expectMatchesGolden(console.raster(), "rom_path_change");
+}
+
+}  // namespace
+}  // namespace vanto
