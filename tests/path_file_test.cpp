@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "core/program_state.hpp"
@@ -22,6 +23,7 @@ struct ReadCase {
   const char* what;
   std::optional<std::string> fileBytes;  // nothing: no file at all
   std::string romPath;
+  friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class PathFileRead : public CurrentDirFixture, public ::testing::WithParamInterface<ReadCase> {};
@@ -60,6 +62,7 @@ struct WriteCase {
   std::string typed;  // UTF-8, as the user types it
   std::string romPath;
   std::string fileBytes;
+  friend void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class PathFileWrite : public CurrentDirFixture, public ::testing::WithParamInterface<WriteCase> {};

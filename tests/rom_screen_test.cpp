@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,6 @@
 #include "platform/headless_console.hpp"
 #include "screen_cells.hpp"
 #include "screens/screens.hpp"
-#include "support/golden.hpp"
 
 namespace vanto {
 namespace {
@@ -69,6 +69,7 @@ struct NameCase {
   const char* what;
   std::string typed;
   std::string romName;
+  friend void PrintTo(const NameCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class RomNameRule : public RomScreenTest, public ::testing::WithParamInterface<NameCase> {};
@@ -100,6 +101,7 @@ struct ListingCase {
   const char* what;
   std::optional<std::string> pathFileBytes;
   std::string command;
+  friend void PrintTo(const ListingCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class RomListing : public RomScreenTest, public ::testing::WithParamInterface<ListingCase> {};
@@ -155,20 +157,51 @@ TEST_F(RomScreenTest, CallsComeInTheirOrder) {
   console.typeLine("MELDAX");
   runRomScreen(console, state);
 
-  const std::vector<std::string> names = callNames();
-  ASSERT_GE(names.size(), 3u);
-  EXPECT_EQ(std::vector(names.begin(), names.begin() + 3),
-            (std::vector<std::string>{"openRead", "readLine", "close"}));
-  EXPECT_EQ(names[3], "clearScreen") << "the header clears the screen first";
+  const std::vector<RecordedCall>& calls = console.calls();
+  ASSERT_GE(calls.size(), 4u);
+  EXPECT_EQ(std::vector(calls.begin(), calls.begin() + 3),
+            (std::vector<RecordedCall>{{"openRead", "path.cfg"}, {"readLine", ""}, {"close", ""}}));
+  EXPECT_EQ(calls[3].name, "clearScreen") << "the header clears the screen first";
 
-  const auto shell = std::find(names.begin(), names.end(), "runShell");
-  ASSERT_NE(shell, names.end());
-  ASSERT_GE(shell - names.begin(), 2);
-  const std::vector<std::string> tail(shell - 2, names.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{"setTextColor", "locate", "runShell", "locate",
-                                            "setTextColor", "printText", "printText", "printLine",
-                                            "setTextColor", "locate", "printLine", "locate",
-                                            "inputLine", "setTextColor"}));
+  const auto shell = std::find_if(calls.begin(), calls.end(),
+                                  [](const RecordedCall& call) { return call.name == "runShell"; });
+  ASSERT_NE(shell, calls.end());
+  ASSERT_GE(shell - calls.begin(), 2);
+  const std::vector<RecordedCall> tail(shell - 2, calls.end());
+  EXPECT_EQ(tail, (std::vector<RecordedCall>{
+                      {"setTextColor", "7"},
+                      {"locate", "8,2"},
+                      {"runShell", "dir C:\\ROMS\\*.gb* /on /w |more"},
+                      {"locate", "6,2"},
+                      {"setTextColor", "2"},
+                      {"printText", "O path atual eh "},
+                      {"printText", "C:\\ROMS\\"},
+                      {"printLine", " para mudar, coloque '?'"},
+                      {"setTextColor", "7"},
+                      {"locate", "4,2"},
+                      {"printLine", std::string(64, ' ')},
+                      {"locate", "4,2"},
+                      {"inputLine", "Nome da rom (EX: MELDAX ou POKEMON.GBC) ,A"},
+                      {"setTextColor", "7"},
+                  }));
+}
+
+TEST_F(RomScreenTest, PathChangeCallsComeInTheirOrder) {
+  givenPathFile("C:\\ROMS\\");
+  console.typeLine("D:");
+  console.clearCalls();
+  changeRomPath(console, state);
+  EXPECT_EQ(console.calls(), (std::vector<RecordedCall>{
+                                 {"locate", "6,2"},
+                                 {"setTextColor", "0"},
+                                 {"printLine", std::string(65, ' ')},
+                                 {"locate", "6,2"},
+                                 {"setTextColor", "7"},
+                                 {"inputLine", "Path: (Ex: C:\\ROMS\\) ,B"},
+                                 {"openWrite", "path.cfg"},
+                                 {"writeQuoted", "D:\\"},
+                                 {"close", ""},
+                             }));
 }
 
 TEST_F(RomScreenTest, PathChangeRunsTheScreenAgainWithTheStoredDirectory) {
@@ -227,25 +260,6 @@ TEST_F(RomScreenTest, AbandonedPathPromptLeavesTheOldFile) {
   EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
   EXPECT_EQ(entryCount(), 1u);
   EXPECT_EQ(state.settings.romPath, "C:\\ROMS\\");
-}
-
-TEST_F(RomScreenTest, GoldenScreen) {
-  givenPathFile("C:\\ROMS\\");
-  listing = {" Pasta de C:\\ROMS\\", "", "MELDAX.GB        TETRIS.GB        ZELDA.GBC", "",
-             "       3 arquivo(s)         393216 bytes"};
-  console.typeLine("MELDAX");
-  runRomScreen(console, state);
-  testing::expectMatchesGolden(console.raster(), "rom_screen");
-}
-
-TEST_F(RomScreenTest, GoldenPathChange) {
-  givenPathFile("C:\\ROMS\\");
-  listing = {" Pasta de C:\\ROMS\\", "", "Arquivo não encontrado"};
-  console.typeLine("?");
-  console.typeLine("D:\\JOGOS\\");
-  runRomScreen(console, state);
-  changeRomPath(console, state);
-  testing::expectMatchesGolden(console.raster(), "rom_path_change");
 }
 
 }  // namespace

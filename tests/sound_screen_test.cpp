@@ -3,15 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/program_state.hpp"
+#include "platform/cp850.hpp"
 #include "platform/headless_console.hpp"
 #include "screen_cells.hpp"
 #include "screens/screens.hpp"
-#include "support/golden.hpp"
 
 namespace vanto {
 namespace {
@@ -78,6 +80,7 @@ struct ResultCase {
   std::vector<Press> presses;
   std::vector<std::string> lines;
   std::string soundArgs;
+  friend void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SoundArgsResult : public SoundScreenTest, public ::testing::WithParamInterface<ResultCase> {};
@@ -132,6 +135,7 @@ struct BoxCase {
   std::vector<std::string> lines;
   std::string whenHit;
   std::string whenMissed;
+  friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SoundHitBox : public SoundScreenTest, public ::testing::WithParamInterface<BoxCase> {};
@@ -201,6 +205,7 @@ struct MarkCase {
   Press press;
   int row;
   std::vector<int> colours;  // of the marks of that row, left to right
+  friend void PrintTo(const MarkCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class SoundMarks : public SoundScreenTest, public ::testing::WithParamInterface<MarkCase> {};
@@ -228,6 +233,99 @@ INSTANTIATE_TEST_SUITE_P(
                                7,
                                {8, 8, 15}}),
     [](const ::testing::TestParamInfo<MarkCase>& info) { return info.param.what; });
+
+struct RedrawCase {
+  const char* what;
+  Press press;
+  std::vector<std::string> lines;
+  std::vector<RecordedCall> calls;  // texts in UTF-8
+  friend void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SoundRedraw : public SoundScreenTest, public ::testing::WithParamInterface<RedrawCase> {};
+
+TEST_P(SoundRedraw, ActionDrawsInItsOrder) {
+  visitUntilScriptEnds({GetParam().press}, GetParam().lines);
+  const std::vector<RecordedCall>& calls = console.calls();
+  const RecordedCall layoutEnd{"printLine", cp850::fromUtf8("■CONTINUAR")};
+  const auto end = std::find(calls.begin(), calls.end(), layoutEnd);
+  ASSERT_NE(end, calls.end());
+  std::vector<RecordedCall> expected;
+  for (const RecordedCall& call : GetParam().calls) {
+    expected.push_back({call.name, cp850::fromUtf8(call.args)});
+  }
+  EXPECT_EQ(std::vector<RecordedCall>(end + 1, calls.end()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SoundRedraw,
+    ::testing::Values(RedrawCase{"sound_yes",
+                                 kSoundYes,
+                                 {},
+                                 {{"locate", "5,31"},
+                                  {"setTextColor", "8"},
+                                  {"printLine", "■NAO"},
+                                  {"locate", "5,25"},
+                                  {"setTextColor", "15"},
+                                  {"printLine", "■SIM"}}},
+                      RedrawCase{"sound_no",
+                                 kSoundNo,
+                                 {},
+                                 {{"locate", "5,31"},
+                                  {"setTextColor", "15"},
+                                  {"printLine", "■NAO"},
+                                  {"locate", "5,25"},
+                                  {"setTextColor", "8"},
+                                  {"printLine", "■SIM"}}},
+                      RedrawCase{"stereo_yes",
+                                 kStereoYes,
+                                 {},
+                                 {{"locate", "7,31"},
+                                  {"setTextColor", "8"},
+                                  {"printLine", "■NAO"},
+                                  {"locate", "7,25"},
+                                  {"setTextColor", "15"},
+                                  {"printLine", "■SIM"},
+                                  {"locate", "7,37"},
+                                  {"setTextColor", "8"},
+                                  {"printLine", "■INVERTIDO"}}},
+                      RedrawCase{"stereo_no",
+                                 kStereoNo,
+                                 {},
+                                 {{"locate", "7,31"},
+                                  {"setTextColor", "15"},
+                                  {"printLine", "■NAO"},
+                                  {"locate", "7,25"},
+                                  {"setTextColor", "8"},
+                                  {"printLine", "■SIM"},
+                                  {"locate", "7,37"},
+                                  {"setTextColor", "8"},
+                                  {"printLine", "■INVERTIDO"}}},
+                      RedrawCase{"stereo_inverted",
+                                 kStereoInverted,
+                                 {},
+                                 {{"locate", "7,31"},
+                                  {"setTextColor", "8"},
+                                  {"printLine", "■NAO"},
+                                  {"locate", "7,25"},
+                                  {"setTextColor", "8"},
+                                  {"printLine", "■SIM"},
+                                  {"locate", "7,37"},
+                                  {"setTextColor", "15"},
+                                  {"printLine", "■INVERTIDO"}}},
+                      RedrawCase{"volume_prompt",
+                                 kChangeVolume,
+                                 {"7"},
+                                 {{"locate", "13,2"},
+                                  {"setTextColor", "2"},
+                                  {"inputLine", "Volume do som (0-15) ,B"},
+                                  {"locate", "13,2"},
+                                  {"setTextColor", "0"},
+                                  {"printLine", "Volume do som (0-15)               "},
+                                  {"setTextColor", "2"},
+                                  {"locate", "9,10"},
+                                  {"printLine", "(7)"}}}),
+    [](const ::testing::TestParamInfo<RedrawCase>& info) { return info.param.what; });
 
 TEST_F(SoundScreenTest, VolumePromptOpensOnRowThirteen) {
   visitUntilScriptEnds({kChangeVolume});
@@ -287,16 +385,6 @@ TEST_F(SoundScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
 TEST_F(SoundScreenTest, HeldButtonWithoutASecondLineWaitsAtThePrompt) {
   visitUntilScriptEnds({{kChangeVolume.x, kChangeVolume.y, kLeft, 2}}, {"3"});
   EXPECT_EQ(state.volumeSetting, "3");
-}
-
-TEST_F(SoundScreenTest, GoldenFirstDrawn) {
-  visitUntilScriptEnds({{0, 0, 0}});
-  testing::expectMatchesGolden(console.raster(), "sound_screen");
-}
-
-TEST_F(SoundScreenTest, GoldenAfterChoices) {
-  visitUntilScriptEnds({kStereoInverted, kChangeVolume}, {"12"});
-  testing::expectMatchesGolden(console.raster(), "sound_choices");
 }
 
 }  // namespace
