@@ -16,6 +16,7 @@
 #include "platform/headless_console.hpp"
 #include "screen_cells.hpp"
 #include "screens/screens.hpp"
+#include "support/golden.hpp"
 
 namespace vanto {
 namespace {
@@ -260,6 +261,25 @@ TEST_F(RomScreenTest, AbandonedPathPromptLeavesTheOldFile) {
   EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
   EXPECT_EQ(entryCount(), 1u);
   EXPECT_EQ(state.settings.romPath, "C:\\ROMS\\");
+}
+
+TEST_F(RomScreenTest, GoldenScreen) {
+  givenPathFile("C:\\ROMS\\");
+  listing = {" Pasta de C:\\ROMS\\", "", "MELDAX.GB        TETRIS.GB        ZELDA.GBC", "",
+             "       3 arquivo(s)         393216 bytes"};
+  console.typeLine("MELDAX");
+  runRomScreen(console, state);
+  testing::expectMatchesGolden(console.raster(), "rom_screen");
+}
+
+TEST_F(RomScreenTest, GoldenPathChange) {
+  givenPathFile("C:\\ROMS\\");
+  listing = {" Pasta de C:\\ROMS\\", "", "Arquivo não encontrado"};
+  console.typeLine("?");
+  console.typeLine("D:\\JOGOS\\");
+  runRomScreen(console, state);
+  changeRomPath(console, state);
+  testing::expectMatchesGolden(console.raster(), "rom_path_change");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/headless_console.hpp"
 #include "screen_cells.hpp"
 #include "screens/screens.hpp"
+#include "support/golden.hpp"
 
 namespace vanto {
 namespace {
@@ -385,6 +386,16 @@ TEST_F(SoundScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
 TEST_F(SoundScreenTest, HeldButtonWithoutASecondLineWaitsAtThePrompt) {
   visitUntilScriptEnds({{kChangeVolume.x, kChangeVolume.y, kLeft, 2}}, {"3"});
   EXPECT_EQ(state.volumeSetting, "3");
+}
+
+TEST_F(SoundScreenTest, GoldenFirstDrawn) {
+  visitUntilScriptEnds({{0, 0, 0}});
+  testing::expectMatchesGolden(console.raster(), "sound_screen");
+}
+
+TEST_F(SoundScreenTest, GoldenAfterChoices) {
+  visitUntilScriptEnds({kStereoInverted, kChangeVolume}, {"12"});
+  testing::expectMatchesGolden(console.raster(), "sound_choices");
 }
 
 }  // namespace
