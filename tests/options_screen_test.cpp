@@ -12,6 +12,7 @@
 #include "platform/cp850.hpp"
 #include "platform/headless_console.hpp"
 #include "screens/screens.hpp"
+#include "support/golden.hpp"
 #include "support/screen_text.hpp"
 
 namespace vanto {
@@ -274,6 +275,21 @@ TEST_F(OptionsScreenTest, RightButtonAloneDoesNothing) {
 TEST_F(OptionsScreenTest, HeaderMarksDoNotReact) {
   for (int column : {4, 22, 42, 64}) press(2, column);
   EXPECT_EQ(visit(), std::nullopt);
+}
+
+TEST_F(OptionsScreenTest, LooksAsFirstDrawn) {
+  EXPECT_EQ(visit(), std::nullopt);
+  testing::expectMatchesGolden(console.raster(), "options_first_drawn");
+}
+
+TEST_F(OptionsScreenTest, LooksAfterSomeChoices) {
+  enterValue(7, "59");
+  enterValue(10, "ABC-DEF");
+  answerNo(12);
+  answerYes(13);
+  answerYes(16);
+  EXPECT_EQ(visit(), std::nullopt);
+  testing::expectMatchesGolden(console.raster(), "options_after_choices");
 }
 
 }  // namespace

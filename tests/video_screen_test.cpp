@@ -10,6 +10,7 @@
 #include "platform/cp850.hpp"
 #include "platform/headless_console.hpp"
 #include "screens/screens.hpp"
+#include "support/golden.hpp"
 #include "support/screen_text.hpp"
 
 namespace vanto {
@@ -289,6 +290,18 @@ TEST_F(VideoScreenTest, HeldButtonOnAModePrintsTheLabelOnEveryPoll) {
     if (call.name == "printLine" && call.args == "320x200 Sem GIF de fundo") ++labels;
   }
   EXPECT_EQ(labels, 3);
+}
+
+TEST_F(VideoScreenTest, LooksAsFirstDrawn) {
+  EXPECT_EQ(visit(), std::nullopt);
+  testing::expectMatchesGolden(console.raster(), "video_first_drawn");
+}
+
+TEST_F(VideoScreenTest, LooksAfterAModeAndABackground) {
+  chooseMode(4);
+  changeBackground("c:\\gifs\\fundo.gif");
+  EXPECT_EQ(visit(), std::nullopt);
+  testing::expectMatchesGolden(console.raster(), "video_after_choices");
 }
 
 }  // namespace
