@@ -1,16 +1,20 @@
 #include "platform/command_interpreter.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -248,6 +252,30 @@ TEST(CommandInterpreter, AProgramThatCannotStartGivesTheMessage) {
               std::count(host.calls.begin(), host.calls.end(), "ended"))
         << command;
   }
+}
+
+TEST(CommandInterpreter, DoesNotWaitForAChildTheProgramLeftBehind) {
+  FakeShellHost host;
+  runCommandLine(standIn() + " --out before%0A --orphan --out after", host);
+  const auto rows = host.allRows();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "before");
+  EXPECT_EQ(rows[2], "after");
+  ASSERT_EQ(rows[1].rfind("orphan ", 0), 0u);
+  kill(std::stoi(rows[1].substr(7)), SIGKILL);
+}
+
+TEST(CommandInterpreter, AConsoleThatUnwindsTakesTheProgramWithIt) {
+  struct Unwinding : FakeShellHost {
+    void shellProgramRunning() override {
+      if (++running == 3) throw std::runtime_error("window closed");
+    }
+  } host;
+  EXPECT_THROW(runCommandLine(standIn() + " --out started --sleep 60000", host),
+               std::runtime_error);
+  // The program was ended and reaped: no child of ours is left.
+  EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
 }
 
 TEST(CommandInterpreter, AnEmptyCommandDoesNothing) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/host_text.hpp"
 
@@ -71,7 +72,9 @@ struct SpawnSetup {
 // have all been closed.
 bool readAvailable(int fd, ProgramOutputDecoder& decoder, ShellOutput& out, bool untilEmpty) {
   std::array<char, 65536> buffer;
-  for (;;) {
+  // A child the program left behind may go on writing; the last drain stops
+  // after a bounded amount rather than follow it for ever.
+  for (int reads = 0; reads < 64; ++reads) {
     const ssize_t count = ::read(fd, buffer.data(), buffer.size());
     if (count > 0) {
       out.write(decoder.decode(std::string_view(buffer.data(), static_cast<std::size_t>(count))));
@@ -82,6 +85,7 @@ bool readAvailable(int fd, ProgramOutputDecoder& decoder, ShellOutput& out, bool
     if (errno == EINTR) continue;
     return errno == EAGAIN || errno == EWOULDBLOCK;
   }
+  return true;
 }
 
 }  // namespace
@@ -105,9 +109,11 @@ std::optional<std::string> findProgram(const std::string& name, const char* path
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = searchPath.find(':', start);
-    std::string folder = searchPath.substr(start, end == std::string::npos ? end : end - start);
-    if (folder.empty()) folder = ".";
-    const std::string candidate = folder + "/" + name;
+    const std::string_view folder =
+        std::string_view(searchPath).substr(start, end == std::string::npos ? end : end - start);
+    // An empty entry stands for the current folder.
+    const std::string candidate =
+        (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
     if (isExecutableFile(candidate)) return candidate;
     if (end == std::string::npos) break;
     start = end + 1;
@@ -160,6 +166,17 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
     return false;
   }
   writeEnd.reset();
+  // Should the console unwind while the program runs (the window closing, a test
+  // script running out), the program does not outlive the command that started it.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid <= 0) return;
+      kill(pid, SIGKILL);
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  } reaper{pid};
 
   ProgramOutputDecoder decoder;
   bool pipeOpen = true;
@@ -177,6 +194,7 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
     const pid_t waited = waitpid(pid, &status, WNOHANG);
     if (waited == pid || (waited < 0 && errno == ECHILD)) break;
   }
+  reaper.pid = 0;
   // What the program wrote before it ended is still in the pipe. A child it left
   // behind may hold the pipe open; its later output is not waited for.
   if (pipeOpen) readAvailable(readEnd.get(), decoder, out, true);

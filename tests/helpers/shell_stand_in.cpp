@@ -5,6 +5,8 @@
 //   --sleep MS   waits MS milliseconds (so output arrives in separate pieces)
 //   --args       writes each remaining argument on its own line as [argument]
 //   --exit N     ends at once with status N
+//   --orphan     leaves behind a child that holds standard output open for a
+//                minute, and writes "orphan PID" with its process id
 // In TEXT, %HH stands for the byte with hex value HH, so a test can send line
 // ends, tabs and bytes that are not valid UTF-8 through a plain argument.
 #include <unistd.h>
@@ -55,6 +57,13 @@ int main(int argc, char** argv) {
       std::this_thread::sleep_for(std::chrono::milliseconds(std::atoi(argv[++i])));
     } else if (option == "--args") {
       for (++i; i < argc; ++i) writeAll(STDOUT_FILENO, std::string("[") + argv[i] + "]\n");
+    } else if (option == "--orphan") {
+      const pid_t child = fork();
+      if (child == 0) {
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        _exit(0);
+      }
+      writeAll(STDOUT_FILENO, "orphan " + std::to_string(child) + "\n");
     } else if (option == "--exit" && hasValue) {
       return std::atoi(argv[++i]);
     } else {
