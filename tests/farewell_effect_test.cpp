@@ -11,6 +11,7 @@
 #include "core/main_menu.hpp"
 #include "core/program_state.hpp"
 #include "platform/headless_console.hpp"
+#include "support/golden.hpp"
 
 namespace vanto {
 namespace {
@@ -109,6 +110,7 @@ TEST_F(FarewellTest, ChangesOnlyTheTopBand) {
   }
   // The title box runs downward: a good part of the band differs.
   EXPECT_GT(changedInBand, 2000);
+  testing::expectMatchesGolden(after, "farewell_over_menu");
 }
 
 // The effect is paced by its drawing alone: 3000 block calls of console time.

@@ -13,6 +13,7 @@
 #include "core/main_menu.hpp"
 #include "core/title_scene_phases.hpp"
 #include "platform/headless_console.hpp"
+#include "support/golden.hpp"
 
 namespace vanto {
 namespace {
@@ -245,6 +246,7 @@ TEST_F(TitleSceneTest, EndOfTheGathering) {
   // The fists have taken their fighters' accent colours.
   EXPECT_EQ(r.pixel(75, 240), kBlue);
   EXPECT_EQ(r.pixel(565, 240), kYellow);
+  testing::expectMatchesGolden(r, "title_gathering_end");
 }
 
 TEST_F(TitleSceneTest, EndOfTheWindUp) {
@@ -259,6 +261,7 @@ TEST_F(TitleSceneTest, EndOfTheWindUp) {
   EXPECT_EQ(r.pixel(65 + 8, 207), kBlue);
   EXPECT_EQ(r.pixel(575, 207), kYellow);
   EXPECT_EQ(r.pixel(575 - 8, 207), kYellow);
+  testing::expectMatchesGolden(r, "title_wind_up_end");
 }
 
 TEST_F(TitleSceneTest, LastFrameOfTheScene) {
@@ -282,12 +285,14 @@ TEST_F(TitleSceneTest, LastFrameOfTheScene) {
   // The left fighter's mouth is open: a yellow ring under its eye.
   EXPECT_EQ(r.pixel(103, 168), kYellow);
   EXPECT_EQ(r.pixel(103, 165), kBlack);
+  testing::expectMatchesGolden(r, "title_scene_end");
 }
 
 TEST_F(TitleSceneTest, TheMenuOverTheLastFrame) {
   programStart(console, state);
   // No pointer readings: the menu is drawn, then its first poll runs out.
   EXPECT_THROW(mainMenu(console, state), ScriptExhausted);
+  testing::expectMatchesGolden(console.raster(), "title_menu_over_scene");
 }
 
 // Console time the scene takes, phase by phase. The window sleeps to keep up
