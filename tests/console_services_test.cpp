@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/cp850.hpp"
 #include "platform/headless_console.hpp"
 #include "platform/keys.hpp"
+#include "platform/png_image.hpp"
 #include "support/screen_text.hpp"
 
 namespace vanto {
@@ -301,6 +304,24 @@ TEST_F(ConsoleServices, EndProgramEndsWithStatusZero) {
     EXPECT_EQ(ended.status, 0);
   }
   EXPECT_EQ(console.countCalls("endProgram"), 1u);
+}
+
+TEST_F(ConsoleServices, WritePngKeepsEveryPixelsColourNumber) {
+  console.drawBox(0, 0, 639, 479, 9);
+  console.drawCircle(320, 240, 100, 14, kFullCircle, 1);
+  console.paint(320, 240, 4, 14);
+  console.locate(2, 2);
+  console.printText("PNG");
+  const std::string path = ::testing::TempDir() + "vanto-headless-snapshot.png";
+  console.writePng(path);
+  int width = 0;
+  int height = 0;
+  std::optional<std::vector<std::uint8_t>> pixels = readIndexedPng(path, width, height);
+  std::remove(path.c_str());
+  ASSERT_TRUE(pixels.has_value());
+  ASSERT_EQ(width, Raster::kWidth);
+  ASSERT_EQ(height, Raster::kHeight);
+  EXPECT_TRUE(std::equal(pixels->begin(), pixels->end(), console.raster().data()));
 }
 
 }  // namespace

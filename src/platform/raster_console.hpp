@@ -23,6 +23,9 @@ class RasterConsole : public Console {
   RasterConsole();
   ~RasterConsole() override;
 
+  // Float coordinates are rounded to the nearest pixel, halves away from zero
+  // (std::lround); a radius stays a float. Colours are taken modulo 16, and
+  // kDefaultColour is the current foreground.
   void setGraphicsMode() override;
   void clearScreen() override;
   void setTextColor(int colour) override;
