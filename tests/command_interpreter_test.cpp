@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "platform/cp850.hpp"
+#include "platform/headless_console.hpp"
 #include "platform/output_pager.hpp"
 #include "platform/program_runner.hpp"
+#include "support/screen_text.hpp"
 
 namespace vanto {
 namespace {
@@ -449,6 +451,49 @@ TEST(OutputPager, PagesTheOutputOfAProgram) {
   EXPECT_EQ(host.unreadRowsLost, 0);
   EXPECT_EQ(host.pauses.size(), 2u);
   EXPECT_EQ(host.allRows().back(), "line69");
+}
+
+// ---- through the console itself ----
+
+TEST(CommandInterpreterOnTheConsole, TheListingIsDrawnFromTheCursor) {
+  TempFolder temp;
+  for (const char* name : {"TETRIS.GB", "Zelda.gbc", "readme.txt"}) {
+    std::ofstream(temp.path / name) << "12";
+  }
+  HeadlessConsole console;
+  console.setGraphicsMode();
+  console.setTextColor(7);
+  console.locate(8, 2);
+  console.runShell("dir " + temp.path.string() + "/*.gb* /on /w |more");
+  using testing::screenText;
+  EXPECT_EQ(screenText(console.raster(), 8, 1, 12), "  Pasta de /");
+  EXPECT_EQ(screenText(console.raster(), 10, 1, 21), "TETRIS.GB  Zelda.gbc ");
+  EXPECT_EQ(screenText(console.raster(), 12, 1, 40), "       2 arquivo(s)              4 bytes");
+  EXPECT_EQ(testing::cellColour(console.raster(), 10, 1), 7);
+  EXPECT_EQ(console.cursorRow(), 13);
+}
+
+TEST(CommandInterpreterOnTheConsole, ThePagerWaitsForKeysOnTheConsole) {
+  TempFolder temp;
+  for (int i = 0; i < 100; ++i) std::ofstream(temp.path / ("R" + std::to_string(100 + i) + ".gb"));
+  HeadlessConsole console;
+  console.setGraphicsMode();
+  console.locate(8, 2);
+  console.queueKeys("abc");
+  console.runShell("dir " + temp.path.string() + "/*.gb* /on |more");
+  // 104 rows from row 8: a wait after 22 rows and after each 29 more.
+  EXPECT_EQ(console.keysLeft(), 0u);
+  EXPECT_EQ(testing::screenText(console.raster(), 29, 1, 40),
+            "     100 arquivo(s)              0 bytes");
+}
+
+TEST(CommandInterpreterOnTheConsole, ProgramOutputIsDrawnInCodePage850) {
+  HeadlessConsole console;
+  console.setGraphicsMode();
+  console.locate(3, 1);
+  console.runShell(standIn() + " --out Ol%C3%A1%0Ana%C3%A7%C3%A3o");
+  EXPECT_EQ(testing::screenText(console.raster(), 3, 1, 3), cp850::fromUtf8("Olá"));
+  EXPECT_EQ(testing::screenText(console.raster(), 4, 1, 5), cp850::fromUtf8("nação"));
 }
 
 }  // namespace
