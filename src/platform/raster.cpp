@@ -171,15 +171,24 @@ void Raster::putBlock(int x, int y, const BlockBuffer& buffer, int /*action*/) {
 
 void Raster::drawCell(int row, int column, std::uint8_t code, std::uint8_t foreground) {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
-  foreground = paletteColour(foreground);
+  // Each glyph row becomes eight pixels at once: the row's bits spread to a mask
+  // of whole bytes, which picks the foreground out of a word of it.
+  static const std::array<std::uint64_t, 256> kSpread = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (int bits = 0; bits < 256; ++bits) {
+      std::uint8_t bytes[8];
+      for (int bit = 0; bit < 8; ++bit) bytes[bit] = (bits & (0x80 >> bit)) ? 0xFF : 0x00;
+      std::memcpy(&table[bits], bytes, sizeof bytes);
+    }
+    return table;
+  }();
+  const std::uint64_t ink = 0x0101010101010101ULL * paletteColour(foreground);
   const Glyph& glyph = kFont[code];
   std::uint8_t* target = pixels_.data() + static_cast<std::size_t>(row) * kCellHeight * kWidth +
                          static_cast<std::size_t>(column) * kCellWidth;
   for (int line = 0; line < kCellHeight; ++line, target += kWidth) {
-    const std::uint8_t bits = glyph[line];
-    for (int bit = 0; bit < kCellWidth; ++bit) {
-      target[bit] = (bits & (0x80 >> bit)) ? foreground : 0;
-    }
+    const std::uint64_t pixels = kSpread[glyph[line]] & ink;
+    std::memcpy(target, &pixels, sizeof pixels);
   }
 }
 

@@ -6,6 +6,7 @@
 // axes, so the four mirrored quadrants join into a closed outline that a
 // 4-connected paint cannot cross, whatever the radii.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -76,29 +77,6 @@ double normalisedAngle(double angle) {
   return a;
 }
 
-// The outline as one counter-clockwise cycle starting at angle 0, (rx, 0).
-std::vector<Offset> outlineCycle(long long rx, long long ry) {
-  std::vector<Offset> quadrant;  // (0, ry) .. (rx, 0)
-  traceQuadrant(rx, ry, [&](long long x, long long y) { quadrant.push_back({x, y}); });
-  const std::size_t n = quadrant.size();
-  std::vector<Offset> cycle;
-  cycle.reserve(4 * n);
-  for (std::size_t i = n; i-- > 0;) cycle.push_back({quadrant[i].x, quadrant[i].y});
-  for (std::size_t i = 1; i < n; ++i) cycle.push_back({-quadrant[i].x, quadrant[i].y});
-  for (std::size_t i = n - 1; i-- > 0;) cycle.push_back({-quadrant[i].x, -quadrant[i].y});
-  for (std::size_t i = 1; i + 1 < n; ++i) cycle.push_back({quadrant[i].x, -quadrant[i].y});
-  return cycle;
-}
-
-// Where a pixel of the outline lies, as the angle of the ellipse's parameter
-// (x = rx cos t, y = ry sin t); for a circle that is the plain angle.
-double pixelAngle(const Offset& p, long long rx, long long ry) {
-  const double rxd = rx == 0 ? 1.0 : static_cast<double>(rx);
-  const double ryd = ry == 0 ? 1.0 : static_cast<double>(ry);
-  return normalisedAngle(
-      std::atan2(static_cast<double>(p.y) / ryd, static_cast<double>(p.x) / rxd));
-}
-
 double angularDistance(double a, double b) {
   const double d = std::fabs(a - b);
   return std::min(d, kTurn - d);
@@ -133,26 +111,64 @@ void drawEllipse(std::uint8_t* pixels, int cx, int cy, long long rx, long long r
   double sweep = end - start;
   if (sweep < 0) sweep += kTurn;
 
-  const std::vector<Offset> cycle = outlineCycle(rx, ry);
+  // The first quadrant with each pixel's angle, as the angle of the ellipse's
+  // parameter (x = rx cos t, y = ry sin t); for a circle that is the plain angle.
+  // The other quadrants are its mirror images, at pi - t, pi + t and 2 pi - t.
+  struct Traced {
+    Offset at;
+    double angle;
+  };
+  std::vector<Traced> quadrant;
+  quadrant.reserve(static_cast<std::size_t>(rx + ry + 1));
+  const double rxd = rx == 0 ? 1.0 : static_cast<double>(rx);
+  const double ryd = ry == 0 ? 1.0 : static_cast<double>(ry);
+  traceQuadrant(rx, ry, [&](long long x, long long y) {
+    quadrant.push_back(
+        {{x, y}, std::atan2(static_cast<double>(y) / ryd, static_cast<double>(x) / rxd)});
+  });
+  const auto mirrored = [&](int q, const Traced& p, Offset& at) {
+    switch (q) {
+      case 0:
+        at = p.at;
+        return p.angle;
+      case 1:
+        at = {-p.at.x, p.at.y};
+        return std::numbers::pi - p.angle;
+      case 2:
+        at = {-p.at.x, -p.at.y};
+        return std::numbers::pi + p.angle;
+      default:
+        at = {p.at.x, -p.at.y};
+        return normalisedAngle(kTurn - p.angle);
+    }
+  };
+
   // The outline pixels nearest to the two end angles are drawn even when no pixel
-  // lies exactly on them; the cycle is sorted by angle, so the arc stays one
-  // connected run of pixels.
+  // lies exactly on them. Sorted by angle the pixels form the closed outline, so
+  // those two and the pixels between the ends make one connected run.
   std::size_t nearestStart = 0;
   std::size_t nearestEnd = 0;
   double bestStart = kTurn;
   double bestEnd = kTurn;
-  for (std::size_t i = 0; i < cycle.size(); ++i) {
-    const double angle = pixelAngle(cycle[i], rx, ry);
-    const double toStart = angularDistance(angle, start);
-    const double toEnd = angularDistance(angle, end);
-    if (toStart < bestStart) bestStart = toStart, nearestStart = i;
-    if (toEnd < bestEnd) bestEnd = toEnd, nearestEnd = i;
+  Offset at{};
+  for (int q = 0; q < 4; ++q) {
+    for (std::size_t i = 0; i < quadrant.size(); ++i) {
+      const double angle = mirrored(q, quadrant[i], at);
+      const double toStart = angularDistance(angle, start);
+      const double toEnd = angularDistance(angle, end);
+      const std::size_t index = q * quadrant.size() + i;
+      if (toStart < bestStart) bestStart = toStart, nearestStart = index;
+      if (toEnd < bestEnd) bestEnd = toEnd, nearestEnd = index;
+    }
   }
-  for (std::size_t i = 0; i < cycle.size(); ++i) {
-    double offset = pixelAngle(cycle[i], rx, ry) - start;
-    if (offset < 0) offset += kTurn;
-    if (wholeTurn || offset <= sweep || i == nearestStart || i == nearestEnd) {
-      plot(cx + cycle[i].x, cy - cycle[i].y);
+  for (int q = 0; q < 4; ++q) {
+    for (std::size_t i = 0; i < quadrant.size(); ++i) {
+      double offset = mirrored(q, quadrant[i], at) - start;
+      if (offset < 0) offset += kTurn;
+      const std::size_t index = q * quadrant.size() + i;
+      if (wholeTurn || offset <= sweep || index == nearestStart || index == nearestEnd) {
+        plot(cx + at.x, cy - at.y);
+      }
     }
   }
 }
