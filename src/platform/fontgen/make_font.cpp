@@ -48,7 +48,14 @@ std::map<char32_t, HexGlyph> readHexFile(const std::string& path) {
     if (colon == std::string::npos || colon == 0) {
       throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": not a hex glyph line");
     }
-    const char32_t codePoint = std::stoul(line.substr(0, colon), nullptr, 16);
+    char32_t codePoint = 0;
+    for (std::size_t i = 0; i < colon; ++i) {
+      const auto digit = hexValue(line[i]);
+      if (!digit || codePoint > 0x10FFFF) {
+        throw std::runtime_error(path + ":" + std::to_string(lineNumber) + ": bad code point");
+      }
+      codePoint = codePoint * 16 + static_cast<char32_t>(*digit);
+    }
     glyphs[codePoint] = HexGlyph{line.substr(colon + 1)};
   }
   return glyphs;
@@ -64,7 +71,7 @@ Glyph decodeNarrow(const HexGlyph& hex, char32_t codePoint, int code, const std:
   const std::string where =
       codePointName(codePoint) + " (code page 850 code " + std::to_string(code) + ") in " + path;
   if (hex.bits.size() != 32) {
-    throw std::runtime_error(where + " is " + std::to_string(hex.bits.size() / 2) +
+    throw std::runtime_error(where + " is " + std::to_string(hex.bits.size() / 4) +
                              " pixels wide; the text cells need 8");
   }
   Glyph glyph{};
