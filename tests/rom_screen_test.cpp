@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "screen_cells.hpp"
 #include "screens/screens.hpp"
 #include "support/golden.hpp"
+#include "support/screen_text.hpp"
 
 namespace vanto {
 namespace {
@@ -261,6 +263,30 @@ TEST_F(RomScreenTest, AbandonedPathPromptLeavesTheOldFile) {
   EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
   EXPECT_EQ(entryCount(), 1u);
   EXPECT_EQ(state.settings.romPath, "C:\\ROMS\\");
+}
+
+// The real interpreter, not the recording one: a directory with a blank in its
+// name lists only its ROM files.
+class RomScreenListing : public testing::CurrentDirFixture {};
+
+TEST_F(RomScreenListing, DirectoryWithABlankListsItsRoms) {
+  std::filesystem::create_directory("meus jogos");
+  writeFile("meus jogos/Tetris.GB", "rom");
+  writeFile("meus jogos/zelda.gbc", "rom");
+  writeFile("meus jogos/notas.txt", "text");
+  writeFile("path.cfg", "\"meus jogos\\\"\r\n");
+  HeadlessConsole console;
+  ProgramState state(console);
+  console.typeLine("TETRIS");
+  EXPECT_EQ(runRomScreen(console, state), Screen::MainMenu);
+
+  std::string shown;
+  for (int row = 8; row <= 30; ++row) shown += testing::screenText(console.raster(), row, 1, 80);
+  EXPECT_NE(shown.find("Tetris.GB"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("zelda.gbc"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("notas.txt"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(cp850::fromUtf8("não encontrado")), std::string::npos) << shown;
+  EXPECT_EQ(state.settings.romPath + state.settings.romName, "meus jogos\\TETRIS.*");
 }
 
 TEST_F(RomScreenTest, GoldenScreen) {
