@@ -1,6 +1,8 @@
 #include "platform/sdl_console.hpp"
 
 #include <SDL.h>
+#include <poll.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,6 +32,13 @@ constexpr Clock::duration kPacingSlack = 2ms;
 // input, or the machine was busy), it is held to the wall clock from there on
 // instead of rushing to catch up.
 constexpr Clock::duration kPacingLag = 50ms;
+// The display is asked for new events at most this often.
+constexpr Clock::duration kPumpInterval = 500us;
+// However quiet the display, SDL is asked for events at least this often.
+constexpr Clock::duration kPumpSafety = 50ms;
+// How long a pointer poll that finds nothing new rests before it answers; with
+// the system timer's slack it stays within a millisecond.
+constexpr Clock::duration kPointerRest = 900us;
 // Keys typed faster than the program takes them; more are dropped, as a keyboard
 // buffer does.
 constexpr std::size_t kKeyBufferLimit = 64;
@@ -50,19 +59,51 @@ struct SdlConsole::Parts {
   explicit Parts(const Raster& shown)
       : raster(shown),
         pointer(
-            window, [this] { return pump(); },
-            [this] {
-              waitForEvent(1ms);
-              present();
-            }),
+            window, [this] { return pump(); }, [this] { pointerRest(); }),
         wallAnchor(Clock::now()) {}
 
   // Handles every event that is waiting; answers whether there was any. Throws
   // ProgramEnded once the window is closed or a stop signal has come.
+  //
+  // Asking the display for events costs several system calls, and the screens'
+  // polling loops ask a few times a pass, a thousand passes a second. So it asks
+  // at most once every kPumpInterval, and where the display's descriptor is known
+  // only when that has data, when the window has just talked to the display, or
+  // when kPumpSafety has passed.
   bool pump() {
+    checkStop();
+    auto now = Clock::now();
+    if (now - lastPump < kPumpInterval) return drain();
+    lastPump = now;
+    if (!pumpOwed(now) && !displayReady(Clock::duration::zero())) return drain();
+    return fullPump(now);
+  }
+
+  bool pumpOwed(Clock::time_point now) {
+    bool talked = window.takeTalked();
+    return talked || window.eventDescriptor() < 0 || now - lastFullPump >= kPumpSafety;
+  }
+
+  bool fullPump(Clock::time_point now) {
+    lastPump = lastFullPump = now;
+    SDL_PumpEvents();
+    return drain();
+  }
+
+  // Whether the display's descriptor has data, waiting up to `wait` for it. An
+  // interrupted wait answers yes, so that the caller looks.
+  bool displayReady(Clock::duration wait) {
+    pollfd watched{window.eventDescriptor(), POLLIN, 0};
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    return ppoll(&watched, 1, &timeout, nullptr) != 0;
+  }
+
+  // Handles the events already in SDL's queue, without asking the display.
+  bool drain() {
     bool any = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
       handle(event);
       any = true;
     }
@@ -83,8 +124,30 @@ struct SdlConsole::Parts {
           static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count());
       SDL_Event event;
       if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+      lastPump = lastFullPump = Clock::now();
+      drain();
     }
     pump();
+  }
+
+  // The pointer poll's rest when it found nothing new: waits on the display's
+  // descriptor, so that an event ends the rest at once.
+  void pointerRest() {
+    checkStop();
+    if (window.eventDescriptor() < 0) {
+      std::this_thread::sleep_for(kPointerRest);
+      pump();
+    } else {
+      bool ready = displayReady(kPointerRest);
+      auto now = Clock::now();
+      lastPump = now;
+      if (ready || pumpOwed(now)) {
+        fullPump(now);
+      } else {
+        drain();
+      }
+    }
+    present();
   }
 
   // One pass of a blocking wait: sleep until the next event or the next look at
@@ -95,7 +158,7 @@ struct SdlConsole::Parts {
     present();
   }
 
-  void present() { window.presentIfDue(raster); }
+  void present() { window.presentIfDue(raster, touched); }
 
   void sleepUntil(Clock::time_point target) {
     for (;;) {
@@ -155,6 +218,10 @@ struct SdlConsole::Parts {
   std::deque<char32_t> keys;
   bool closeRequested = false;
   bool programRunning = false;
+  // Whether the program may have drawn since the window last looked at the raster.
+  bool touched = true;
+  Clock::time_point lastPump;
+  Clock::time_point lastFullPump;
   // The console clock reads clockAnchor at the wall clock's wallAnchor.
   Clock::time_point wallAnchor;
   double clockAnchor = 0.0;
@@ -172,9 +239,22 @@ PointerDriver& SdlConsole::pointer() {
   return parts_->pointer;
 }
 
+void SdlConsole::setGraphicsMode() {
+  RasterConsole::setGraphicsMode();
+  parts_->touched = true;
+}
+
+void SdlConsole::clearScreen() {
+  RasterConsole::clearScreen();
+  parts_->touched = true;
+}
+
+// Every drawing call passes console time, so this is also where the window learns
+// that the raster may have changed.
 void SdlConsole::passTime(double seconds) {
   RasterConsole::passTime(seconds);
   Parts& parts = *parts_;
+  parts.touched = true;
   auto now = Clock::now();
   auto target = parts.wallAnchor + std::chrono::duration_cast<Clock::duration>(
                                        std::chrono::duration<double>(clock_ - parts.clockAnchor));
@@ -192,6 +272,8 @@ void SdlConsole::passTime(double seconds) {
 
 std::optional<char32_t> SdlConsole::nextKey(bool wait) {
   Parts& parts = *parts_;
+  // A typed line echoes between its key waits.
+  if (wait) parts.touched = true;
   parts.pump();
   parts.present();
   while (wait && parts.keys.empty()) parts.rest();
@@ -213,6 +295,8 @@ void SdlConsole::programStarting() {
 }
 
 void SdlConsole::programRunning() {
+  // The program's output is drawn between these calls.
+  parts_->touched = true;
   parts_->pump();
   parts_->present();
 }
@@ -229,6 +313,7 @@ void SdlConsole::programEnded() {
   SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
   parts.keys.clear();
   parts.pointer.forgetPresses();
+  parts.touched = true;
 }
 
 void SdlConsole::showFatalError(const std::string& message, double seconds) {

@@ -21,6 +21,9 @@ class SdlConsole : public RasterConsole {
   ~SdlConsole() override;
 
   PointerDriver& pointer() override;
+  // The two calls that change the raster without passing console time.
+  void setGraphicsMode() override;
+  void clearScreen() override;
 
   // Shows why the program has to end (host text, UTF-8) at the bottom of the
   // screen until a key or a click, closing the window, or `seconds` have passed.

@@ -1,6 +1,7 @@
 #include "platform/sdl_window.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,9 @@ namespace vanto {
 namespace {
 
 constexpr int kDefaultRefreshHz = 60;
+// A raster the program has not touched since the last look is still compared this
+// often, so that no way of drawing can leave the window behind for long.
+constexpr std::chrono::milliseconds kUntouchedCompare{500};
 
 std::string displayName() {
   if (const char* name = std::getenv("DISPLAY"); name && *name) return name;
@@ -87,6 +91,12 @@ SdlWindow::SdlWindow() : shown_(Raster::kWidth * Raster::kHeight, 0) {
   refresh_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(1.0 / hz));
 
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    eventDescriptor_ = ConnectionNumber(info.info.x11.display);
+  }
+
   SDL_ShowWindow(window_);
   SDL_StartTextInput();
   lastLook_ = std::chrono::steady_clock::now() - refresh_;
@@ -105,12 +115,18 @@ std::chrono::nanoseconds SdlWindow::timeUntilDue() const {
                   std::chrono::duration_cast<std::chrono::nanoseconds>(left));
 }
 
-bool SdlWindow::presentIfDue(const Raster& raster) {
+bool SdlWindow::presentIfDue(const Raster& raster, bool& touched) {
   auto now = std::chrono::steady_clock::now();
   if (now - lastLook_ < refresh_) return false;
   // One look a refresh: comparing the raster costs little, presenting it much more.
   lastLook_ = now;
-  if (!stale_ && std::memcmp(shown_.data(), raster.data(), shown_.size()) == 0) return false;
+  bool mayHaveChanged = touched;
+  touched = false;
+  if (!stale_) {
+    if (!mayHaveChanged && now - lastCompare_ < kUntouchedCompare) return false;
+    lastCompare_ = now;
+    if (std::memcmp(shown_.data(), raster.data(), shown_.size()) == 0) return false;
+  }
   present(raster);
   return true;
 }
@@ -147,6 +163,7 @@ void SdlWindow::present(const Raster& raster) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  talked_ = true;
   lastLook_ = std::chrono::steady_clock::now();
 }
 
@@ -154,6 +171,7 @@ void SdlWindow::toggleFullScreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   stale_ = true;
+  talked_ = true;
 }
 
 void SdlWindow::raise() {
@@ -161,6 +179,7 @@ void SdlWindow::raise() {
   SDL_RaiseWindow(window_);
   SDL_SetWindowInputFocus(window_);
   stale_ = true;
+  talked_ = true;
 }
 
 RasterPlacement SdlWindow::placementInWindow() const {
@@ -184,6 +203,7 @@ void SdlWindow::warpTo(int rasterX, int rasterY) {
   double x = place.x + (rasterX + 0.5) * place.width / Raster::kWidth;
   double y = place.y + (rasterY + 0.5) * place.height / Raster::kHeight;
   SDL_WarpMouseInWindow(window_, static_cast<int>(x), static_cast<int>(y));
+  talked_ = true;
 }
 
 std::uint32_t SdlWindow::id() const {

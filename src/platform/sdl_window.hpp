@@ -36,7 +36,9 @@ class SdlWindow {
 
   // Shows the raster if it changed (or the window needs repainting) and a display
   // refresh has passed since the last look; answers whether it presented.
-  bool presentIfDue(const Raster& raster);
+  // `touched` tells whether the program may have drawn since the last look (when
+  // it has not, the raster is compared only now and then); a look clears it.
+  bool presentIfDue(const Raster& raster, bool& touched);
   // Shows the raster now, changed or not.
   void present(const Raster& raster);
   // Time until presentIfDue would look at the raster again.
@@ -55,6 +57,18 @@ class SdlWindow {
 
   std::uint32_t id() const;
 
+  // The file descriptor that becomes readable when the display has events for
+  // the window, or -1 where the video driver gives none.
+  int eventDescriptor() const { return eventDescriptor_; }
+  // Whether the window talked to the display since the last call (presenting,
+  // moving the pointer, ...): the display library may then hold events already
+  // read from the descriptor.
+  bool takeTalked() {
+    bool talked = talked_;
+    talked_ = false;
+    return talked;
+  }
+
  private:
   RasterPlacement placementInWindow() const;
 
@@ -63,8 +77,11 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint8_t> shown_;  // the raster as last presented
   bool stale_ = true;
+  bool talked_ = true;
+  int eventDescriptor_ = -1;
   std::chrono::steady_clock::duration refresh_;
   std::chrono::steady_clock::time_point lastLook_;
+  std::chrono::steady_clock::time_point lastCompare_;
 };
 
 }  // namespace vanto
