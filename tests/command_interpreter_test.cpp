@@ -67,12 +67,19 @@ class FakeShellHost : public ShellHost {
   }
   void shellWaitKey() override {
     calls.push_back("waitKey");
+    if (programDepth > 0) ++keyWaitsWhileHeldBack;
     pauses.push_back(rows());
     for (auto& line : screen_) line.read = true;
   }
-  void shellProgramStarting() override { calls.push_back("starting"); }
+  void shellProgramStarting() override {
+    calls.push_back("starting");
+    ++programDepth;
+  }
   void shellProgramRunning() override { ++running; }
-  void shellProgramEnded() override { calls.push_back("ended"); }
+  void shellProgramEnded() override {
+    calls.push_back("ended");
+    if (programDepth > 0) --programDepth;
+  }
 
   // Every row of text ever shown, in order, scrolled away or still on screen.
   std::vector<std::string> allRows() const {
@@ -97,6 +104,9 @@ class FakeShellHost : public ShellHost {
   std::vector<std::string> scrolledAway;
   int unreadRowsLost = 0;
   int running = 0;
+  // Like the window, which holds keys back while a program runs.
+  int programDepth = 0;
+  int keyWaitsWhileHeldBack = 0;
 
  private:
   struct Line {
@@ -373,6 +383,18 @@ TEST_F(PagedListingTest, PagesALongListingWithoutLosingAName) {
   }
   EXPECT_EQ(shown, names_);
   EXPECT_EQ(host.allRows().back(), "   2.000 arquivo(s)          2.000 bytes");
+}
+
+TEST_F(PagedListingTest, TheKeyGetsThroughWhenTheWholeCommandCountsAsAProgram) {
+  FakeShellHost host(8, 2);
+  // The console's runShell brackets the command as a program run.
+  host.shellProgramStarting();
+  runCommandLine("dir " + temp_.path.string() + "/*.gb* /on /w |more", host);
+  host.shellProgramEnded();
+  EXPECT_EQ(host.pauses.size(), 11u);
+  EXPECT_EQ(host.keyWaitsWhileHeldBack, 0);
+  EXPECT_EQ(host.programDepth, 0);
+  EXPECT_EQ(host.unreadRowsLost, 0);
 }
 
 TEST_F(PagedListingTest, WideListingPagesToo) {

@@ -25,8 +25,15 @@ class ShellHost {
   // its prompt this way. The fallback moves on to a fresh row instead, which
   // leaves the prompt in the scrolled text but loses nothing.
   virtual void shellBlankCursorRow() { shellPrint("\n"); }
-  // Waits for a key, for the pager.
+  // Waits for a key, for the pager: one the user presses now, in the window.
   virtual void shellWaitKey() = 0;
+  // Around the pager's key wait. A console that treats the whole command as a
+  // program run (RasterConsole::runShell does, and holds keys back meanwhile)
+  // must let the user's key through here; by default these close that bracket
+  // and open it again. A console without such a bracket overrides both to do
+  // nothing.
+  virtual void shellPagerWaiting() { shellProgramEnded(); }
+  virtual void shellPagerDone() { shellProgramStarting(); }
   // Around and during an external program: the window lets go of the audio
   // device, stays responsive while the program runs, then takes the keyboard focus
   // back and drops the keys pressed meanwhile.

@@ -35,7 +35,9 @@ void OutputPager::write(const std::string& cp850Text) {
 
 void OutputPager::pause() {
   host_.shellPrint("-- Mais --");
+  host_.shellPagerWaiting();
   host_.shellWaitKey();
+  host_.shellPagerDone();
   host_.shellBlankCursorRow();
   rowsDone_ = 0;
   pageRows_ = kLastRow - 1;
