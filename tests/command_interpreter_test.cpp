@@ -469,9 +469,14 @@ TEST(OutputPager, PagesTheOutputOfAProgram) {
   std::string lines;
   for (int i = 0; i < 70; ++i) lines += "line" + std::to_string(i) + "%0A";
   FakeShellHost host(1, 1);
+  host.shellProgramStarting();  // as the console's runShell does
   runCommandLine(standIn() + " --out " + lines + " |more", host);
+  host.shellProgramEnded();
   EXPECT_EQ(host.unreadRowsLost, 0);
   EXPECT_EQ(host.pauses.size(), 2u);
+  // The window, not the program, has the keys while the pager waits.
+  EXPECT_EQ(host.keyWaitsWhileHeldBack, 0);
+  EXPECT_EQ(host.programDepth, 0);
   EXPECT_EQ(host.allRows().back(), "line69");
 }
 

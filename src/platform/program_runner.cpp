@@ -159,9 +159,11 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
   argv.push_back(nullptr);
 
   host.shellProgramStarting();
+  out.programStarted();
   pid_t pid = -1;
   if (posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ) !=
       0) {
+    out.programEnded();
     host.shellProgramEnded();
     return false;
   }
@@ -199,6 +201,7 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
   // behind may hold the pipe open; its later output is not waited for.
   if (pipeOpen) readAvailable(readEnd.get(), decoder, out, true);
   out.write(decoder.finish());
+  out.programEnded();
   host.shellProgramEnded();
   return true;
 }

@@ -13,6 +13,10 @@ class ShellOutput {
   virtual ~ShellOutput() = default;
   // Code page 850 text; '\n' goes to column 1 of the next row.
   virtual void write(const std::string& cp850Text) = 0;
+  // Around the run of a program whose output this is, inside its
+  // shellProgramStarting and shellProgramEnded.
+  virtual void programStarted() {}
+  virtual void programEnded() {}
 };
 
 class DirectOutput : public ShellOutput {
