@@ -3,7 +3,11 @@
 // gives the interpreter's message, and keys pressed meanwhile do not count.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/cp850.hpp"
@@ -59,6 +63,43 @@ TEST_F(ConsoleShell, KeysPressedWhileTheProgramRanAreDropped) {
   console.runShell(kShellStandIn + " --out hi");
   EXPECT_EQ(console.pollKey(), "k");
   EXPECT_EQ(console.pollKey(), "");
+}
+
+}  // namespace
+}  // namespace vanto
+
+namespace vanto {
+namespace {
+
+// A listing longer than the screen pages in place: each "-- Mais --" is wiped off
+// its row once a key is pressed, and every name stays readable.
+TEST(ConsolePager, WipesEachPromptAndKeepsEveryName) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("vanto-pager-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  for (int i = 0; i < 60; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "ROM%02d.GB", i);
+    std::ofstream(folder / name) << "x";
+  }
+  HeadlessConsole console;
+  console.setGraphicsMode();
+  console.locate(8, 1);
+  console.queueKeys("  ");
+  console.runShell("dir " + folder.string() + "/*.gb* /on |more");
+  fs::remove_all(folder);
+
+  EXPECT_EQ(console.keysLeft(), 0u) << "two pages, two keys";
+  for (int r = 1; r <= Raster::kRows; ++r) {
+    EXPECT_NE(screenText(console.raster(), r, 1, 10), "-- Mais --") << "row " << r;
+  }
+  // The last page ends with the last names and the summary, one after another.
+  int lastName = 0;
+  for (int r = 1; r <= Raster::kRows; ++r) {
+    if (screenText(console.raster(), r, 1, 8) == "ROM59.GB") lastName = r;
+  }
+  ASSERT_GT(lastName, 0);
+  EXPECT_EQ(screenText(console.raster(), lastName - 1, 1, 8), "ROM58.GB");
 }
 
 }  // namespace

@@ -23,6 +23,16 @@ class RasterConsole::ShellAdapter : public ShellHost {
   }
 
   int shellCursorRow() const override { return console_.row_; }
+  int shellCursorColumn() const override { return console_.column_; }
+
+  // The pager wipes its prompt in place, so the listing goes on right under the
+  // last page instead of leaving "-- Mais --" in the scrolled text.
+  void shellBlankCursorRow() override {
+    for (int column = 0; column < Raster::kColumns; ++column) {
+      console_.raster_.drawCell(console_.row_ - 1, column, ' ', 0);
+    }
+    console_.column_ = 1;
+  }
 
   void shellWaitKey() override {
     while (!console_.nextKey(true)) {
