@@ -1,10 +1,10 @@
 // Ellipse outlines and arcs.
 //
 // One quadrant is traced from the top (0, ry) to the right end (rx, 0), each step
-// to the 8-neighbour (right, down-right or down) that lies closest to the ideal
-// curve. The trace is 8-connected by construction and always ends exactly on the
-// axes, so the four mirrored quadrants join into a closed outline that a
-// 4-connected paint cannot cross, whatever the radii.
+// to the 8-neighbour (right, down-right or down) where the ellipse equation's
+// residual is smallest, that is the one nearest the ideal curve. The trace is 8-connected by
+// construction and always ends exactly on the axes, so the four mirrored quadrants join into a
+// closed outline that a 4-connected paint cannot cross, whatever the radii.
 
 #include <algorithm>
 #include <cmath>
