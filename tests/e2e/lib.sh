@@ -1,0 +1,300 @@
+# shellcheck shell=bash
+# The end-to-end harness. A test script does
+#   source "$(dirname "$0")/lib.sh"
+# and drives the real program in a real window under an Xvfb of its own:
+#
+#   e2e_setup [WxHxD]           Xvfb on a free display (screen 1024x768x24 unless
+#                               given, or $E2E_SCREEN), a temporary working
+#                               directory $E2E_DIR that becomes the current one, a
+#                               stand-in nirk first on PATH ($E2E_DIR/bin/nirk),
+#                               NIRK_ARGS_FILE, SDL's disk audio into
+#                               $E2E_DIR/audio.raw; everything is cleaned up on exit
+#   e2e_start_vanto [PROGRAM ARGS..]  starts build/vanto (or PROGRAM), waits for its
+#                               window "Vanto"; $VANTO_PID is the program's process
+#   e2e_click X Y [BUTTON]      a click at raster pixel X,Y (left unless BUTTON)
+#   e2e_move X Y                the pointer to raster pixel X,Y
+#   e2e_type "text"             types text into the window
+#   e2e_key KEYSYM..            presses keys (xdotool names: Return, F1, ...)
+#   e2e_wait_pixel X Y RRGGBB [timeout_s]  until raster pixel X,Y shows the colour;
+#                               answers 1 (and saves a screenshot) when it does not
+#   e2e_wait_file PATH [timeout_s]   until the file exists; 1 when it does not
+#   e2e_shot NAME               the window as $VANTO_E2E_ARTIFACTS/NAME.png
+#   e2e_window_size             prints the window's size, WIDTHxHEIGHT
+#   e2e_screen_colour SX SY     prints the colour of a screen pixel, RRGGBB
+#   e2e_wait_exit [timeout_s]   prints the program's exit status once it has ended;
+#                               1 when it has not ended in time
+#   e2e_fail "message"          ends the test as failed, with a screenshot
+#
+# Raster pixels are turned into screen points at the window's current size and
+# scale, as the window places the raster: the largest whole factor that fits, or
+# shrunk to fit, centred.
+
+E2E_DEFAULT_TIMEOUT=10
+E2E_DIR=""
+E2E_NAME="$(basename "$0" .sh)"
+E2E_WINDOW=""
+VANTO_PID=""
+_E2E_XVFB_PID=""
+_E2E_WRAPPER_PID=""
+_E2E_SHOTS=0
+
+: "${VANTO_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
+: "${VANTO_BIN:=$VANTO_SOURCE_DIR/build/vanto}"
+: "${VANTO_TEST_HELPERS:=$(dirname "$VANTO_BIN")/test-helpers}"
+: "${VANTO_E2E_ARTIFACTS:=$(dirname "$VANTO_BIN")/e2e-artifacts}"
+
+_e2e_log() { echo "$E2E_NAME: $*" >&2; }
+
+_e2e_now_ms() { date +%s%3N; }
+
+_e2e_alive() {
+  [ -n "$VANTO_PID" ] && [ ! -e "$E2E_DIR/vanto.status" ] && kill -0 "$VANTO_PID" 2>/dev/null
+}
+
+_e2e_cleanup() {
+  local status=$?
+  trap - EXIT
+  if _e2e_alive; then
+    # Children first (a stand-in program it may be running), then the program.
+    pkill -TERM -P "$VANTO_PID" 2>/dev/null || true
+    kill -TERM "$VANTO_PID" 2>/dev/null || true
+    local i
+    for i in $(seq 30); do _e2e_alive || break; sleep 0.1; done
+    if _e2e_alive; then
+      pkill -KILL -P "$VANTO_PID" 2>/dev/null || true
+      kill -KILL "$VANTO_PID" 2>/dev/null || true
+    fi
+  fi
+  if [ -n "$_E2E_WRAPPER_PID" ]; then wait "$_E2E_WRAPPER_PID" 2>/dev/null || true; fi
+  if [ -n "$_E2E_XVFB_PID" ]; then
+    kill -TERM "$_E2E_XVFB_PID" 2>/dev/null || true
+    wait "$_E2E_XVFB_PID" 2>/dev/null || true
+  fi
+  if [ -n "$E2E_DIR" ] && [ -d "$E2E_DIR" ]; then
+    if [ "$status" != 0 ]; then
+      mkdir -p "$VANTO_E2E_ARTIFACTS"
+      local log
+      for log in vanto.out vanto.err xvfb.log; do
+        [ -s "$E2E_DIR/$log" ] && cp "$E2E_DIR/$log" "$VANTO_E2E_ARTIFACTS/$E2E_NAME.$log"
+      done
+      [ -s "$E2E_DIR/vanto.err" ] && { _e2e_log "program's stderr:"; tail -n 20 "$E2E_DIR/vanto.err" >&2; }
+    fi
+    cd / && rm -rf "$E2E_DIR"
+  fi
+  exit "$status"
+}
+
+e2e_setup() {
+  local screen="${1:-${E2E_SCREEN:-1024x768x24}}"
+  E2E_DIR="$(mktemp -d "${TMPDIR:-/tmp}/vanto-e2e.XXXXXX")"
+  trap _e2e_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+  mkdir -p "$E2E_DIR/bin" "$VANTO_E2E_ARTIFACTS"
+
+  if [ -x "$VANTO_TEST_HELPERS/nirk_stand_in" ]; then
+    ln -s "$VANTO_TEST_HELPERS/nirk_stand_in" "$E2E_DIR/bin/nirk"
+  fi
+  export PATH="$E2E_DIR/bin:$PATH"
+  export NIRK_ARGS_FILE="$E2E_DIR/nirk-args"
+  export SDL_AUDIODRIVER=disk
+  export SDL_DISKAUDIOFILE="$E2E_DIR/audio.raw"
+  export SDL_VIDEODRIVER=x11
+  unset WAYLAND_DISPLAY
+
+  # Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$E2E_DIR/display" \
+    >"$E2E_DIR/xvfb.log" 2>&1 &
+  _E2E_XVFB_PID=$!
+  local deadline=$(($(_e2e_now_ms) + 15000))
+  until [ -s "$E2E_DIR/display" ] && grep -q . "$E2E_DIR/display"; do
+    kill -0 "$_E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
+    [ "$(_e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Xvfb gave no display within 15 s"
+    sleep 0.05
+  done
+  export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
+  until xdpyinfo >/dev/null 2>&1; do
+    kill -0 "$_E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb ended: $(cat "$E2E_DIR/xvfb.log")"
+    [ "$(_e2e_now_ms)" -lt "$deadline" ] || e2e_fail "display $DISPLAY does not answer"
+    sleep 0.05
+  done
+  cd "$E2E_DIR"
+}
+
+e2e_start_vanto() {
+  local program=("$@")
+  [ ${#program[@]} -gt 0 ] || program=("$VANTO_BIN")
+  [ -x "${program[0]}" ] || e2e_fail "no program at ${program[0]}"
+  rm -f "$E2E_DIR/vanto.pid" "$E2E_DIR/vanto.status"
+  # The wrapper keeps the exit status in a file, so e2e_wait_exit can read it from
+  # any subshell.
+  (
+    "${program[@]}" >"$E2E_DIR/vanto.out" 2>"$E2E_DIR/vanto.err" </dev/null &
+    echo $! >"$E2E_DIR/vanto.pid"
+    status=0
+    wait $! || status=$?
+    echo "$status" >"$E2E_DIR/vanto.status.tmp"
+    mv "$E2E_DIR/vanto.status.tmp" "$E2E_DIR/vanto.status"
+  ) &
+  _E2E_WRAPPER_PID=$!
+  local deadline=$(($(_e2e_now_ms) + 5000))
+  until [ -s "$E2E_DIR/vanto.pid" ]; do
+    [ "$(_e2e_now_ms)" -lt "$deadline" ] || e2e_fail "the program did not start"
+    sleep 0.02
+  done
+  VANTO_PID="$(cat "$E2E_DIR/vanto.pid")"
+
+  deadline=$(($(_e2e_now_ms) + 20000))
+  E2E_WINDOW=""
+  while [ -z "$E2E_WINDOW" ]; do
+    E2E_WINDOW="$(xdotool search --onlyvisible --name '^Vanto$' 2>/dev/null | head -n1 || true)"
+    [ -n "$E2E_WINDOW" ] && break
+    if [ -e "$E2E_DIR/vanto.status" ]; then
+      e2e_fail "the program ended with status $(cat "$E2E_DIR/vanto.status") before its window opened"
+    fi
+    [ "$(_e2e_now_ms)" -lt "$deadline" ] || e2e_fail "no window \"Vanto\" within 20 s"
+    sleep 0.05
+  done
+  # No window manager runs under Xvfb: give the window the keyboard focus.
+  timeout 5 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
+}
+
+# Sets _E2E_WX _E2E_WY _E2E_WW _E2E_WH from the window's current geometry.
+_e2e_geometry() {
+  [ -n "$E2E_WINDOW" ] || e2e_fail "no window (e2e_start_vanto first)"
+  local X="" Y="" WIDTH="" HEIGHT="" line
+  while IFS= read -r line; do
+    case "$line" in
+      X=* | Y=* | WIDTH=* | HEIGHT=*) eval "$line" ;;
+    esac
+  done < <(xdotool getwindowgeometry --shell "$E2E_WINDOW" 2>/dev/null)
+  [ -n "$WIDTH" ] || e2e_fail "cannot read the window's geometry"
+  _E2E_WX=$X _E2E_WY=$Y _E2E_WW=$WIDTH _E2E_WH=$HEIGHT
+}
+
+# Prints the screen point "SX SY" at the centre of raster pixel X,Y.
+_e2e_screen_point() {
+  _e2e_geometry
+  awk -v x="$1" -v y="$2" -v wx="$_E2E_WX" -v wy="$_E2E_WY" -v ww="$_E2E_WW" -v wh="$_E2E_WH" '
+    function floor(v) { return v < 0 && v != int(v) ? int(v) - 1 : int(v) }
+    function round(v) { return floor(v + 0.5) }
+    BEGIN {
+      whole = int(ww / 640); if (int(wh / 480) < whole) whole = int(wh / 480)
+      if (whole >= 1) scale = whole
+      else { scale = ww / 640; if (wh / 480 < scale) scale = wh / 480 }
+      pw = round(640 * scale); ph = round(480 * scale)
+      ox = floor((ww - pw) / 2); oy = floor((wh - ph) / 2)
+      printf "%d %d\n", wx + floor(ox + (x + 0.5) * pw / 640), wy + floor(oy + (y + 0.5) * ph / 480)
+    }'
+}
+
+# Prints the window's size as WIDTHxHEIGHT.
+e2e_window_size() {
+  _e2e_geometry
+  echo "${_E2E_WW}x${_E2E_WH}"
+}
+
+e2e_move() {
+  local point
+  point="$(_e2e_screen_point "$1" "$2")"
+  # shellcheck disable=SC2086
+  xdotool mousemove --sync $point
+}
+
+e2e_click() {
+  local button="${3:-1}"
+  e2e_move "$1" "$2"
+  xdotool click "$button"
+}
+
+e2e_type() {
+  xdotool type --delay 40 -- "$1"
+}
+
+e2e_key() {
+  xdotool key --delay 40 -- "$@"
+}
+
+# Prints the colour of raster pixel X,Y on the screen as RRGGBB.
+_e2e_pixel() {
+  local point sx sy
+  point="$(_e2e_screen_point "$1" "$2")"
+  read -r sx sy <<<"$point"
+  e2e_screen_colour "$sx" "$sy"
+}
+
+# Prints the colour of screen pixel SX,SY as RRGGBB. (The whole screen is grabbed
+# and cropped afterwards: import's own crop of the root window is not reliable.)
+e2e_screen_colour() {
+  import -window root -depth 8 miff:- 2>/dev/null |
+    convert miff:- -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n1
+}
+
+e2e_wait_pixel() {
+  local x="$1" y="$2" want="${3^^}" timeout="${4:-$E2E_DEFAULT_TIMEOUT}" got=""
+  want="${want#\#}"
+  local deadline=$(($(_e2e_now_ms) + timeout * 1000))
+  for (( ; ; )); do
+    got="$(_e2e_pixel "$x" "$y")"
+    got="${got^^}"
+    [ "$got" = "$want" ] && return 0
+    if [ "$(_e2e_now_ms)" -ge "$deadline" ]; then
+      _E2E_SHOTS=$((_E2E_SHOTS + 1))
+      _e2e_log "raster pixel ($x,$y) shows ${got:-nothing}, not $want, after ${timeout} s;" \
+        "window $(e2e_window_size 2>/dev/null) at ${_E2E_WX:-?},${_E2E_WY:-?} on $DISPLAY" \
+        "(screenshot $E2E_NAME-pixel-$_E2E_SHOTS.png)"
+      e2e_shot "$E2E_NAME-pixel-$_E2E_SHOTS" 2>/dev/null || true
+      return 1
+    fi
+    if [ -n "$VANTO_PID" ] && [ -e "$E2E_DIR/vanto.status" ]; then
+      _e2e_log "the program ended (status $(cat "$E2E_DIR/vanto.status")) while waiting for ($x,$y) to show $want"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+e2e_wait_file() {
+  local path="$1" timeout="${2:-$E2E_DEFAULT_TIMEOUT}"
+  local deadline=$(($(_e2e_now_ms) + timeout * 1000))
+  until [ -e "$path" ]; do
+    if [ "$(_e2e_now_ms)" -ge "$deadline" ]; then
+      _e2e_log "no file $path after ${timeout} s"
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+e2e_shot() {
+  local name="$1"
+  mkdir -p "$VANTO_E2E_ARTIFACTS"
+  if [ -n "$E2E_WINDOW" ] && xdotool getwindowgeometry "$E2E_WINDOW" >/dev/null 2>&1; then
+    _e2e_geometry
+    import -window root miff:- |
+      convert miff:- -crop "${_E2E_WW}x${_E2E_WH}+${_E2E_WX}+${_E2E_WY}" +repage \
+        "$VANTO_E2E_ARTIFACTS/$name.png"
+  else
+    import -window root "$VANTO_E2E_ARTIFACTS/$name.png"
+  fi
+}
+
+e2e_wait_exit() {
+  local timeout="${1:-$E2E_DEFAULT_TIMEOUT}"
+  local deadline=$(($(_e2e_now_ms) + timeout * 1000))
+  until [ -e "$E2E_DIR/vanto.status" ]; do
+    if [ "$(_e2e_now_ms)" -ge "$deadline" ]; then
+      _e2e_log "the program did not end within ${timeout} s"
+      return 1
+    fi
+    sleep 0.05
+  done
+  cat "$E2E_DIR/vanto.status"
+}
+
+e2e_fail() {
+  _e2e_log "FAIL: $*"
+  if [ -n "$E2E_WINDOW" ]; then e2e_shot "$E2E_NAME-failure" 2>/dev/null || true; fi
+  exit 1
+}
