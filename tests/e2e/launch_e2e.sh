@@ -15,17 +15,19 @@ e2e_setup
 e2e_start_vanto
 
 # The title scene plays first; the menu is printed over its last frame.
-e2e_wait_pixel "$MARK_X" "$MARK_Y" "$YELLOW" 60
+e2e_wait_pixel "$MARK_X" "$MARK_Y" "$YELLOW" 60 || e2e_fail "the main menu did not appear"
 e2e_shot launch_menu
 
 e2e_click "$MARK_X" "$MARK_Y"
-e2e_wait_pixel "$MARK_X" "$MARK_Y" "$BLACK" 20
-e2e_wait_pixel "$I_X" "$I_Y" "$GREY" 20
-e2e_wait_file "$NIRK_ARGS_FILE" 20
+e2e_wait_pixel "$MARK_X" "$MARK_Y" "$BLACK" 20 || e2e_fail "the screen was not cleared for the launch"
+e2e_wait_pixel "$I_X" "$I_Y" "$GREY" 20 || e2e_fail "no launch message"
+e2e_wait_file "$NIRK_ARGS_FILE" 20 || e2e_fail "nirk was not started"
 # The emulator's own output comes under the message and its two empty rows.
-e2e_wait_pixel "$N_X" "$N_Y" "$GREY" 20
+e2e_wait_pixel "$N_X" "$N_Y" "$GREY" 20 || e2e_fail "the emulator's output is not under the message"
 e2e_shot launch_message
 
+# The stand-in ends its record with a line "--" once it has written it whole.
+for _ in $(seq 50); do grep -qx -- '--' "$NIRK_ARGS_FILE" && break; sleep 0.1; done
 args=$(cat "$NIRK_ARGS_FILE")
 [ "$args" = "--" ] || e2e_fail "nirk got arguments: $(printf '%q' "$args")"
 
@@ -38,9 +40,9 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do
   if e2e_wait_pixel "$N_X" "$N_Y" "$BLACK" 2 2>/dev/null; then back=1; break; fi
 done
 [ "$back" = 1 ] || e2e_fail "no restart after a key"
-e2e_wait_pixel "$MARK_X" "$MARK_Y" "$YELLOW" 60
+e2e_wait_pixel "$MARK_X" "$MARK_Y" "$YELLOW" 60 || e2e_fail "the menu did not come back"
 e2e_shot launch_menu_again
 
 kill -TERM "$VANTO_PID"
-status=$(e2e_wait_exit 20)
+status=$(e2e_wait_exit 20) || e2e_fail "SIGTERM did not end the program"
 [ "$status" = 0 ] || e2e_fail "exit status $status after SIGTERM"
