@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The real program ends at once with status 0 on SIGINT during the title scene
+# and on SIGTERM while it blocks waiting for a key after the emulator has run;
+# without a display it names the display on stderr and ends with status 1.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+EXECUTAR_X=268 EXECUTAR_Y=440 YELLOW=FFFF55
+
+e2e_setup 800x600x24
+
+# No display: a clear message naming it, status 1, no window.
+status=0
+DISPLAY=:9999 "$VANTO_BIN" >"$E2E_DIR/nodisplay.out" 2>"$E2E_DIR/nodisplay.err" || status=$?
+[ "$status" = 1 ] || e2e_fail "status $status without a display"
+grep -q '^vanto: .*:9999' "$E2E_DIR/nodisplay.err" ||
+  e2e_fail "stderr does not name the display: $(cat "$E2E_DIR/nodisplay.err")"
+
+# SIGINT while the title scene plays.
+e2e_start_vanto
+sleep 1
+kill -INT "$VANTO_PID"
+status="$(e2e_wait_exit 3)" || e2e_fail "no exit within 3 s of SIGINT"
+[ "$status" = 0 ] || e2e_fail "exit status $status after SIGINT"
+
+# SIGTERM while the launch waits for a key.
+e2e_start_vanto
+e2e_wait_pixel "$EXECUTAR_X" "$EXECUTAR_Y" "$YELLOW" 60 || e2e_fail "no menu"
+e2e_click "$EXECUTAR_X" "$EXECUTAR_Y"
+e2e_wait_file "$NIRK_ARGS_FILE" 20 || e2e_fail "the stand-in nirk did not run"
+sleep 0.5
+kill -TERM "$VANTO_PID"
+status="$(e2e_wait_exit 3)" || e2e_fail "no exit within 3 s of SIGTERM in a key wait"
+[ "$status" = 0 ] || e2e_fail "exit status $status after SIGTERM"
+echo "PASS: $E2E_NAME"
