@@ -59,7 +59,11 @@ struct SdlConsole::Parts {
   explicit Parts(const Raster& shown)
       : raster(shown),
         pointer(
-            window, [this] { return pump(); }, [this] { pointerRest(); }),
+            window, [this] { return pump(); },
+            [this](bool quiet) {
+              if (quiet) pointerRest();
+              present();
+            }),
         wallAnchor(Clock::now()) {}
 
   // Handles every event that is waiting; answers whether there was any. Throws
@@ -147,7 +151,6 @@ struct SdlConsole::Parts {
         drain();
       }
     }
-    present();
   }
 
   // One pass of a blocking wait: sleep until the next event or the next look at

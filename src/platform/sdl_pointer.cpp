@@ -37,8 +37,9 @@ bool sameReading(const PointerReading& a, const PointerReading& b) {
 
 }  // namespace
 
-SdlPointer::SdlPointer(SdlWindow& window, std::function<bool()> pump, std::function<void()> idle)
-    : window_(window), pump_(std::move(pump)), idle_(std::move(idle)) {}
+SdlPointer::SdlPointer(SdlWindow& window, std::function<bool()> pump,
+                       std::function<void(bool)> settle)
+    : window_(window), pump_(std::move(pump)), settle_(std::move(settle)) {}
 
 int SdlPointer::reset() {
   pressed_ = 0;
@@ -71,7 +72,7 @@ PointerReading SdlPointer::read() {
   bool fresh = pump_();
   // The screens poll without pause; a poll that finds nothing new rests a moment
   // so that waiting at a menu does not keep a core busy.
-  if (!fresh && sameReading(current(), last_)) idle_();
+  settle_(!fresh && sameReading(current(), last_));
   last_ = current();
   pressed_ = 0;
   return last_;

@@ -13,8 +13,9 @@ namespace vanto {
 class SdlPointer : public PointerDriver {
  public:
   // `pump` brings the window's events up to date and answers whether any came;
-  // `idle` waits briefly (at most a millisecond) for the next one.
-  SdlPointer(SdlWindow& window, std::function<bool()> pump, std::function<void()> idle);
+  // `settle(quiet)` shows the raster when it is due and, when the poll found
+  // nothing new (quiet), first waits briefly (at most a millisecond) for an event.
+  SdlPointer(SdlWindow& window, std::function<bool()> pump, std::function<void(bool)> settle);
 
   int reset() override;
   void show() override;
@@ -35,7 +36,7 @@ class SdlPointer : public PointerDriver {
 
   SdlWindow& window_;
   std::function<bool()> pump_;
-  std::function<void()> idle_;
+  std::function<void(bool)> settle_;
   int pressed_ = 0;  // buttons pressed since the last poll, in reading bits
   PointerReading last_;
 };
