@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real program ends at once with status 0 on SIGINT during the title scene
-# and on SIGTERM while it blocks waiting for a key after the emulator has run;
-# without a display it names the display on stderr and ends with status 1.
+# The real program ends at once with status 0 on SIGINT during the title scene,
+# on SIGTERM while it blocks waiting for a key after the emulator has run, and
+# when its window is closed at the menu; without a display it names the display
+# on stderr and ends with status 1.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -32,4 +33,10 @@ sleep 0.5
 kill -TERM "$VANTO_PID"
 status="$(e2e_wait_exit 3)" || e2e_fail "no exit within 3 s of SIGTERM in a key wait"
 [ "$status" = 0 ] || e2e_fail "exit status $status after SIGTERM"
+# Closing the window at the menu.
+e2e_start_vanto
+e2e_wait_pixel "$EXECUTAR_X" "$EXECUTAR_Y" "$YELLOW" 60 || e2e_fail "no menu"
+"$VANTO_TEST_HELPERS/close_window" "$E2E_WINDOW"
+status="$(e2e_wait_exit 3)" || e2e_fail "no exit within 3 s of closing the window"
+[ "$status" = 0 ] || e2e_fail "exit status $status after closing the window"
 echo "PASS: $E2E_NAME"
