@@ -39,7 +39,7 @@ bench: build
 	@if [ -x bench/idle_load_probe.sh ]; then bench/idle_load_probe.sh $(BUILD)/vanto; fi
 
 install: build
-	cmake --install $(BUILD)
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 format:
 	find src tests bench -name '*.cpp' -o -name '*.hpp' | xargs clang-format -i
