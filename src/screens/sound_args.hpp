@@ -7,7 +7,7 @@ namespace vanto {
 
 // `sound` is "on" or "off", `stereo` "on", "off" or "inv", `volume` the text last
 // typed at the volume prompt. With sound off only " -sound 0" is passed; a volume
-// of "10" is the emulator's own default and is left out.
+// of "10" adds no switch, and an empty one none either.
 std::string buildSoundArgs(const std::string& sound, const std::string& stereo,
                            const std::string& volume);
 
