@@ -101,6 +101,11 @@ e2e_setup() {
   export SDL_DISKAUDIOFILE="$E2E_DIR/audio.raw"
   export SDL_VIDEODRIVER=x11
   unset WAYLAND_DISPLAY
+  # In a sanitizer build, the display, GL and D-Bus libraries keep allocations to
+  # the end (some in modules unloaded by then, which no suppression can name), so
+  # leak checking would fail every run; it is the unit tests' job. Memory errors
+  # are still caught.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
   # Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$E2E_DIR/display" \
