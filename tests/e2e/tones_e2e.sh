@@ -3,7 +3,8 @@
 # its number of samples long, tones queued back to back join without a gap, and a
 # silence between tones keeps its length. The probe plays 0.5 s of 440 Hz and
 # 0.25 s of 880 Hz back to back, waits 0.25 s, then plays 0.2 s of 660 Hz and one
-# timer tick (1/18.2 s) of 1000 Hz back to back.
+# timer tick (1/18.2 s) of 1000 Hz back to back. Without any sound device the
+# same sequence plays silently to its end.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -62,5 +63,11 @@ check_tone "880 Hz" $((start_of_sound + 22050)) 11025 880
 second="$((start_of_sound + 33075 + gap))"
 check_tone "660 Hz" "$second" 8820 660
 check_tone "1000 Hz" $((second + 8820)) 2423 1000
+# No sound device at all: silent, and nothing fails.
+SDL_AUDIODRIVER=no-such-driver e2e_start_vanto "$VANTO_SDL_PROBE" tones
+status="$(e2e_wait_exit 30)" || e2e_fail "the probe did not end without a sound device"
+[ "$status" = 0 ] || e2e_fail "probe status $status without a sound device"
+grep -qx done "$E2E_DIR/vanto.out" || e2e_fail "the tones did not play to their end without a sound device"
+
 echo "silence: $gap samples ($(awk -v n="$gap" -v r="$RATE" 'BEGIN { printf "%.4f", n / r }') s)"
 echo "PASS: $E2E_NAME"
