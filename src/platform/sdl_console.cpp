@@ -180,8 +180,21 @@ struct SdlConsole::Parts {
         closeRequested = true;
         break;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested = true;
-        window.invalidate();
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            closeRequested = true;
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+            window.invalidate();
+            break;
+          default:
+            break;
+        }
         break;
       case SDL_KEYDOWN:
         handleKeyDown(event);
