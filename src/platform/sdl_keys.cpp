@@ -41,6 +41,37 @@ std::optional<int> pcKeyNumber(SDL_Keycode key) {
   }
 }
 
+// With NumLock off the keypad's digit keys give no text: they are the keys
+// printed under the digits.
+std::optional<int> keypadNavigation(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_7:
+      return 71;  // Home
+    case SDLK_KP_8:
+      return 72;  // Up
+    case SDLK_KP_9:
+      return 73;  // PgUp
+    case SDLK_KP_4:
+      return 75;  // Left
+    case SDLK_KP_5:
+      return 76;
+    case SDLK_KP_6:
+      return 77;  // Right
+    case SDLK_KP_1:
+      return 79;  // End
+    case SDLK_KP_2:
+      return 80;  // Down
+    case SDLK_KP_3:
+      return 81;  // PgDn
+    case SDLK_KP_0:
+      return 82;  // Ins
+    case SDLK_KP_PERIOD:
+      return 83;  // Del
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::optional<char32_t> keyWithoutText(const SDL_Event& keyDown) {
@@ -59,9 +90,9 @@ std::optional<char32_t> keyWithoutText(const SDL_Event& keyDown) {
     default:
       break;
   }
-  if (std::optional<int> number = pcKeyNumber(key)) {
-    return keys::kSpecialBase + static_cast<char32_t>(*number);
-  }
+  std::optional<int> number = pcKeyNumber(key);
+  if (!number && !(keyDown.key.keysym.mod & KMOD_NUM)) number = keypadNavigation(key);
+  if (number) return keys::kSpecialBase + static_cast<char32_t>(*number);
   return std::nullopt;
 }
 
