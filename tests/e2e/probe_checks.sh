@@ -29,6 +29,15 @@ start_probe() {
   probe_wait_line "ready"
 }
 
+# The probe put the pointer on raster pixel (320,240) when it started.
+check_set_position() {
+  probe_wait_line "pointer 320 240 0"
+  local want got
+  want="$(_e2e_screen_point 320 240)"
+  got="$(xdotool getmouselocation --shell | sed -n 's/^[XY]=//p' | paste -sd' ')"
+  [ "$got" = "$want" ] || e2e_fail "the pointer is at $got on the screen, not at $want"
+}
+
 check_title() {
   local names
   names="$(xprop -id "$E2E_WINDOW" WM_NAME _NET_WM_NAME)"

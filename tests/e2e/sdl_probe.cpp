@@ -1,7 +1,8 @@
 // A small program on the window console, for the end-to-end tests of the window
 // itself: it draws a known picture and prints what the console reports.
 //
-//   sdl_probe watch   prints "pointer X Y BUTTONS" whenever a pointer reading
+//   sdl_probe watch   moves the pointer to raster pixel (320,240), then
+//                     prints "pointer X Y BUTTONS" whenever a pointer reading
 //                     differs from the one before, and "key HH.." (the bytes of
 //                     pollKey in hex) for every key, until it is stopped
 //   sdl_probe tones   plays a fixed sequence of tones, then ends
@@ -38,6 +39,7 @@ void watch(SdlConsole& console) {
   vanto::PointerDriver& pointer = console.pointer();
   printLine("buttons " + std::to_string(pointer.reset()));
   pointer.show();
+  pointer.setPosition(320, 240);
   printLine("ready");
   PointerReading last{-1, -1, -1};
   for (;;) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The window at scale 1: it opens titled "Vanto" at 640x480 on an 800x600 desktop,
-# shows the raster pixel for pixel, reports the pointer in raster pixels (also
-# letterboxed after a resize, held to the raster's edges), gives keys as the
-# console's bytes, and SIGTERM ends it with status 0.
+# puts the pointer where the program asks, shows the raster pixel for pixel,
+# reports the pointer in raster pixels (also letterboxed after a resize, held to
+# the raster's edges), gives keys as the console's bytes, and SIGTERM ends it with
+# status 0.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/probe_checks.sh"
@@ -10,6 +11,7 @@ source "$(dirname "$0")/probe_checks.sh"
 e2e_setup 800x600x24
 start_probe
 check_title
+check_set_position
 size="$(e2e_window_size)"
 [ "$size" = 640x480 ] || e2e_fail "window is $size, not 640x480 (scale 1)"
 check_picture

@@ -9,6 +9,7 @@ source "$(dirname "$0")/probe_checks.sh"
 e2e_setup 1400x1000x24
 start_probe
 check_title
+check_set_position
 size="$(e2e_window_size)"
 [ "$size" = 1280x960 ] || e2e_fail "window is $size, not 1280x960 (scale 2)"
 check_picture
