@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,6 +208,31 @@ TEST_F(BridgeFixture, LooksForMgbaOnThePathThenInTheLastDirectory) {
   EXPECT_EQ(nirk::locateMgba("", (root_ / "none").string()), std::nullopt);
   fs::permissions(games + "/mgba", fs::perms::owner_read);
   EXPECT_EQ(nirk::locateMgba("", games), std::nullopt) << "not executable";
+}
+
+TEST_F(BridgeFixture, PassesARequestToEndOnToTheGame) {
+  // The game notes that it was asked to end, as mgba does when it writes the
+  // save file, and then ends normally.
+  std::ofstream(root_ / "bin" / "mgba") << "#!/bin/sh\ndir=\"$(dirname \"$0\")\"\n"
+                                           "trap 'touch \"$dir/asked-to-end\"; exit 0' TERM\n"
+                                           "touch \"$dir/started\"\nwhile :; do sleep 0.05; done\n";
+  std::vector<std::string> words = {NIRK_BRIDGE_PATH, rom()};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  std::string pathEntry = "PATH=" + (root_ / "bin").string() + ":/usr/bin:/bin";
+  std::vector<char*> env = {pathEntry.data(), nullptr};
+  pid_t bridge = 0;
+  ASSERT_EQ(posix_spawn(&bridge, NIRK_BRIDGE_PATH, nullptr, nullptr, argv.data(), env.data()), 0);
+  for (int i = 0; i < 500 && !fs::exists(root_ / "bin" / "started"); ++i) usleep(10000);
+  ASSERT_TRUE(fs::exists(root_ / "bin" / "started"));
+
+  kill(bridge, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(bridge, &status, 0), bridge);
+  EXPECT_TRUE(WIFEXITED(status)) << "the bridge died of the signal instead of waiting for the game";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::exists(root_ / "bin" / "asked-to-end"));
 }
 
 struct PatternCase {

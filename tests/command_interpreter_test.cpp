@@ -290,6 +290,32 @@ TEST(CommandInterpreter, AConsoleThatUnwindsTakesTheProgramWithIt) {
   EXPECT_EQ(errno, ECHILD);
 }
 
+// An emulator asked to end can still write the game's save file; one that pays no
+// attention is killed, so nothing outlives the console either way.
+TEST(CommandInterpreter, AnUnwindingConsoleAsksTheProgramToEndFirst) {
+  struct Unwinding : FakeShellHost {
+    void shellProgramRunning() override {
+      if (++running == 3) throw std::runtime_error("window closed");
+    }
+  };
+  TempFolder temp;
+  const std::string endedFile = (temp.path / "asked-to-end").string();
+  {
+    Unwinding host;
+    EXPECT_THROW(runCommandLine(
+                     standIn() + " --on-term " + endedFile + " --out started --sleep 60000", host),
+                 std::runtime_error);
+    EXPECT_TRUE(fs::exists(endedFile)) << "the program was not given SIGTERM";
+  }
+  {
+    Unwinding host;
+    EXPECT_THROW(runCommandLine(standIn() + " --ignore-term --out started --sleep 60000", host),
+                 std::runtime_error);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a program that ignores SIGTERM outlived us";
+    EXPECT_EQ(errno, ECHILD);
+  }
+}
+
 TEST(CommandInterpreter, AnEmptyCommandDoesNothing) {
   for (const std::string command : {"", "   ", "|more", " | more"}) {
     FakeShellHost host;

@@ -4,6 +4,7 @@
 //
 //   nirk --print-command ROM SWITCHES   prints the command it would run, runs nothing
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -66,16 +67,37 @@ class CheatsFile {
   std::string path_;
 };
 
+// A request to end the bridge (the front-end closing, a log-out) is passed on to
+// the game, so that mgba can write the save file before it goes; the bridge then
+// ends with it as usual.
+volatile sig_atomic_t childPid = 0;
+volatile sig_atomic_t pendingSignal = 0;
+
+void passSignalOn(int signal) {
+  pendingSignal = signal;
+  if (childPid > 0) kill(childPid, signal);
+}
+
+void passEndRequestsOn() {
+  struct sigaction action {};
+  action.sa_handler = passSignalOn;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
 int runAndWait(const std::vector<std::string>& command) {
   std::vector<char*> argv;
   for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
+  passEndRequestsOn();
   pid_t pid = 0;
   const int error = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
   if (error != 0) {
     std::fprintf(stderr, "nirk: não foi possível iniciar %s: %s\n", argv[0], std::strerror(error));
     return 127;
   }
+  childPid = pid;
+  if (pendingSignal != 0) kill(pid, pendingSignal);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return 1;

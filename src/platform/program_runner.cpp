@@ -22,6 +22,7 @@ namespace vanto {
 namespace {
 
 constexpr int kPollMilliseconds = 5;
+constexpr int kEndGraceMilliseconds = 3000;
 
 bool isExecutableFile(const std::string& path) {
   struct stat info {};
@@ -170,10 +171,19 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
   writeEnd.reset();
   // Should the console unwind while the program runs (the window closing, a test
   // script running out), the program does not outlive the command that started it.
+  // It is asked to end first, as a desktop asks a program at log-out, so that an
+  // emulator can still write the game's save file; only one that does not end
+  // within a few seconds is killed.
   struct Reaper {
     pid_t pid;
     ~Reaper() {
       if (pid <= 0) return;
+      kill(pid, SIGTERM);
+      for (int waited = 0; waited < kEndGraceMilliseconds; waited += kPollMilliseconds) {
+        const pid_t ended = waitpid(pid, nullptr, WNOHANG);
+        if (ended == pid || (ended < 0 && errno != EINTR)) return;
+        poll(nullptr, 0, kPollMilliseconds);
+      }
       kill(pid, SIGKILL);
       while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }

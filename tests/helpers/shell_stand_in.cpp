@@ -7,12 +7,17 @@
 //   --exit N     ends at once with status N
 //   --orphan     leaves behind a child that holds standard output open for a
 //                minute, and writes "orphan PID" with its process id
+//   --on-term FILE  when asked to end (SIGTERM), creates FILE and ends with 0
+//   --ignore-term   pays no attention to SIGTERM
 // In TEXT, %HH stands for the byte with hex value HH, so a test can send line
 // ends, tabs and bytes that are not valid UTF-8 through a plain argument.
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -43,6 +48,14 @@ void writeAll(int fd, const std::string& text) {
   }
 }
 
+const char* termFile = nullptr;
+
+void onTerm(int) {
+  const int fd = ::open(termFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd >= 0) ::close(fd);
+  _exit(0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +77,11 @@ int main(int argc, char** argv) {
         _exit(0);
       }
       writeAll(STDOUT_FILENO, "orphan " + std::to_string(child) + "\n");
+    } else if (option == "--on-term" && hasValue) {
+      termFile = argv[++i];
+      std::signal(SIGTERM, onTerm);
+    } else if (option == "--ignore-term") {
+      std::signal(SIGTERM, SIG_IGN);
     } else if (option == "--exit" && hasValue) {
       return std::atoi(argv[++i]);
     } else {
