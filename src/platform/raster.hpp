@@ -23,7 +23,7 @@ class Raster {
   Raster();
 
   void clear(std::uint8_t colour = 0);
-  std::uint8_t pixel(int x, int y) const;  // 0 off the raster
+  std::uint8_t pixel(int x, int y) const;            // 0 off the raster
   void setPixel(int x, int y, std::uint8_t colour);  // ignored off the raster
 
   void line(int x1, int y1, int x2, int y2, std::uint8_t colour);
