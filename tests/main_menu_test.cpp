@@ -199,11 +199,13 @@ TEST_F(MainMenuTest, HeldButtonTriggersOnEnteringAndRepeats) {
 
 TEST_F(MainMenuTest, EachPassTakesAndDropsOneKey) {
   startMouse();
-  headless.queueKeys("\re");
+  headless.queueKeys("\rexyz");
   headless.queuePointer({0, 100, 100}, 2);
   headless.queuePointer({kLeft, 267, 440}, 1);
   EXPECT_EQ(runMenu(), Screen::Launch);
   EXPECT_EQ(headless.countCalls("pollKey"), 3u);
+  // Three passes took three keys, one each; the rest still wait.
+  EXPECT_EQ(headless.keysLeft(), 2u);
   // Nothing was drawn after the menu: the keys have no effect.
   std::size_t lastDrawing = 0;
   for (std::size_t i = 0; i < console.log.size(); ++i)
