@@ -261,6 +261,126 @@ INSTANTIATE_TEST_SUITE_P(Edges, OptionsBoundsTest,
                                            BoundsCase{467, 179, false},
                                            BoundsCase{467, 187, false}));
 
+// Every box of the screen as a rectangle of pixels, bounds included: the corners
+// inside act, the pixels just outside do not.
+struct BoxCase {
+  const char* item;
+  int x1, x2, y1, y2;
+};
+
+constexpr BoxCase kOptionsBoxes[] = {
+    {"7 Alterar", 401, 406, 100, 106}, {"8 Alterar", 401, 406, 116, 122},
+    {"9 Alterar", 401, 406, 132, 138}, {"10 Alterar", 401, 406, 148, 154},
+    {"11 SIM", 401, 406, 164, 170},    {"11 NAO", 465, 470, 164, 170},
+    {"12 SIM", 401, 406, 180, 186},    {"12 NAO", 465, 470, 180, 186},
+    {"13 SIM", 401, 406, 196, 202},    {"13 NAO", 465, 470, 196, 202},
+    {"14 SIM", 401, 406, 212, 218},    {"14 NAO", 465, 470, 212, 218},
+    {"15 SIM", 401, 406, 228, 234},    {"15 NAO", 465, 470, 228, 234},
+    {"16 SIM", 401, 406, 244, 250},    {"16 NAO", 465, 470, 244, 250},
+    {"17 SIM", 401, 406, 260, 266},    {"17 NAO", 465, 470, 260, 266},
+    {"18 SIM", 401, 406, 276, 282},    {"18 NAO", 465, 470, 276, 282},
+    {"CONCLUIDO", 49, 54, 340, 346},
+};
+
+// Whether one left-button poll at (x, y) makes a fresh screen do anything: draw,
+// open a prompt or leave.
+bool optionsScreenActsOn(int x, int y) {
+  HeadlessConsole reference;
+  ProgramState referenceState{reference};
+  try {
+    runOptionsScreen(reference, referenceState);
+  } catch (const ScriptExhausted&) {
+  }
+  const std::size_t layoutCalls = reference.calls().size();
+
+  HeadlessConsole console;
+  ProgramState state{console};
+  console.queuePointer({kLeft, x, y});
+  console.typeLine("1");  // read only when a prompt opens
+  try {
+    runOptionsScreen(console, state);
+    return true;
+  } catch (const ScriptExhausted&) {
+    return console.calls().size() > layoutCalls;
+  }
+}
+
+TEST(OptionsScreenBoxes, EveryBoxHasItsOwnBounds) {
+  for (const BoxCase& box : kOptionsBoxes) {
+    SCOPED_TRACE(box.item);
+    EXPECT_TRUE(optionsScreenActsOn(box.x1, box.y1));
+    EXPECT_TRUE(optionsScreenActsOn(box.x2, box.y2));
+    EXPECT_FALSE(optionsScreenActsOn(box.x1 - 1, box.y1));
+    EXPECT_FALSE(optionsScreenActsOn(box.x2 + 1, box.y2));
+    EXPECT_FALSE(optionsScreenActsOn(box.x1, box.y1 - 1));
+    EXPECT_FALSE(optionsScreenActsOn(box.x2, box.y2 + 1));
+  }
+}
+
+// What one click draws, call by call, after the layout.
+struct ActionCallsCase {
+  const char* what;
+  int row;
+  int column;
+  const char* typed;  // nullptr on the yes/no rows
+  std::vector<RecordedCall> calls;
+};
+
+class OptionsActionCallsTest : public OptionsScreenTest,
+                               public ::testing::WithParamInterface<ActionCallsCase> {};
+
+TEST_P(OptionsActionCallsTest, ActionDrawsInItsOrder) {
+  const ActionCallsCase& c = GetParam();
+  EXPECT_EQ(visit(), std::nullopt);
+  const std::size_t layoutCalls = console.calls().size();
+
+  console.clearCalls();
+  press(c.row, c.column);
+  if (c.typed != nullptr) console.typeLine(c.typed);
+  EXPECT_EQ(visit(), std::nullopt);
+  ASSERT_GE(console.calls().size(), layoutCalls);
+  EXPECT_EQ(std::vector(console.calls().begin() + static_cast<std::ptrdiff_t>(layoutCalls),
+                        console.calls().end()),
+            c.calls);
+}
+
+const std::string kMark = cp850::fromUtf8("■");
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, OptionsActionCallsTest,
+    ::testing::Values(
+        // The cells from column 64 are blanked first, then the prompt opens in green.
+        ActionCallsCase{"value",
+                        8,
+                        kYesColumn,
+                        "70000",
+                        {{"locate", "8,64"},
+                         {"printText", std::string(17, ' ')},
+                         {"locate", "8,64"},
+                         {"setTextColor", "2"},
+                         {"inputLine", "Ciclos ,B"}}},
+        ActionCallsCase{"yes",
+                        11,
+                        kYesColumn,
+                        nullptr,
+                        {{"locate", "11,51"},
+                         {"setTextColor", "14"},
+                         {"printLine", kMark},
+                         {"locate", "11,59"},
+                         {"setTextColor", "7"},
+                         {"printLine", kMark}}},
+        ActionCallsCase{"no",
+                        18,
+                        kNoColumn,
+                        nullptr,
+                        {{"locate", "18,51"},
+                         {"setTextColor", "7"},
+                         {"printLine", kMark},
+                         {"locate", "18,59"},
+                         {"setTextColor", "14"},
+                         {"printLine", kMark}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 TEST_F(OptionsScreenTest, RightButtonAloneDoesNothing) {
   console.queuePointer({kRight, markX(kNoColumn), markY(11)});
   console.queuePointer({kRight, markX(kYesColumn), markY(7)});

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/program_state.hpp"
 #include "platform/cp850.hpp"
@@ -159,6 +160,59 @@ INSTANTIATE_TEST_SUITE_P(Edges, VideoBackgroundBoundsTest,
                                            BoundsCase{48, 214, false}, BoundsCase{49, 214, true},
                                            BoundsCase{54, 214, true}, BoundsCase{55, 214, false}));
 
+// Every box of the screen as a rectangle of pixels, bounds included, and the
+// poll it answers: the corners inside act, the pixels just outside do not.
+struct BoxCase {
+  const char* item;
+  int x1, x2, y1, y2;
+};
+
+constexpr BoxCase kVideoBoxes[] = {
+    {"mode 0", 49, 54, 100, 106},
+    {"mode 1", 49, 54, 116, 122},
+    {"mode 2", 49, 54, 132, 138},
+    {"mode 3", 49, 54, 148, 154},
+    {"mode 4", 49, 54, 162, 168},
+    {"mode 5", 49, 54, 178, 184},
+    {"Trocar GIF de fundo", 49, 54, 211, 218},
+    {"CONCLUIDO", 49, 54, 340, 346},
+};
+
+// Whether one left-button poll at (x, y) makes a fresh screen do anything: draw,
+// open the prompt or leave.
+bool videoScreenActsOn(int x, int y) {
+  HeadlessConsole reference;
+  ProgramState referenceState{reference};
+  try {
+    runVideoScreen(reference, referenceState);
+  } catch (const ScriptExhausted&) {
+  }
+  const std::size_t layoutCalls = reference.calls().size();
+
+  HeadlessConsole console;
+  ProgramState state{console};
+  console.queuePointer({kLeft, x, y});
+  console.typeLine("a.gif");  // read only when the prompt opens
+  try {
+    runVideoScreen(console, state);
+    return true;
+  } catch (const ScriptExhausted&) {
+    return console.calls().size() > layoutCalls;
+  }
+}
+
+TEST(VideoScreenBoxes, EveryBoxHasItsOwnBounds) {
+  for (const BoxCase& box : kVideoBoxes) {
+    SCOPED_TRACE(box.item);
+    EXPECT_TRUE(videoScreenActsOn(box.x1, box.y1));
+    EXPECT_TRUE(videoScreenActsOn(box.x2, box.y2));
+    EXPECT_FALSE(videoScreenActsOn(box.x1 - 1, box.y1));
+    EXPECT_FALSE(videoScreenActsOn(box.x2 + 1, box.y2));
+    EXPECT_FALSE(videoScreenActsOn(box.x1, box.y1 - 1));
+    EXPECT_FALSE(videoScreenActsOn(box.x2, box.y2 + 1));
+  }
+}
+
 TEST_F(VideoScreenTest, RightButtonAloneDoesNothing) {
   console.queuePointer({kRight, kMarkX, kModeY[2]});
   console.queuePointer({kRight, kMarkX, kBackgroundY});
@@ -291,6 +345,54 @@ TEST_F(VideoScreenTest, HeldButtonOnAModePrintsTheLabelOnEveryPoll) {
   }
   EXPECT_EQ(labels, 3);
 }
+
+// What one action draws, call by call, after the layout.
+struct ActionCallsCase {
+  const char* what;
+  int y;
+  const char* typed;  // nullptr: no prompt
+  std::vector<RecordedCall> calls;
+};
+
+class VideoActionCallsTest : public VideoScreenTest,
+                             public ::testing::WithParamInterface<ActionCallsCase> {};
+
+TEST_P(VideoActionCallsTest, ActionDrawsInItsOrder) {
+  const ActionCallsCase& c = GetParam();
+  EXPECT_EQ(visit(), std::nullopt);
+  const std::size_t layoutCalls = console.calls().size();
+
+  console.clearCalls();
+  press(kMarkX, c.y);
+  if (c.typed != nullptr) console.typeLine(c.typed);
+  EXPECT_EQ(visit(), std::nullopt);
+  ASSERT_GE(console.calls().size(), layoutCalls);
+  EXPECT_EQ(std::vector(console.calls().begin() + static_cast<std::ptrdiff_t>(layoutCalls),
+                        console.calls().end()),
+            c.calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, VideoActionCallsTest,
+    ::testing::Values(
+        ActionCallsCase{
+            "mode",
+            kModeY[2],
+            nullptr,
+            {{"locate", "5,16"}, {"setTextColor", "2"}, {"printLine", "360x144                 "}}},
+        ActionCallsCase{"background",
+                        kBackgroundY,
+                        "a b.gif",
+                        {{"locate", "18,7"},
+                         {"inputLine", "GIF de fundo (EX: c:\\nirk.gif),A"},
+                         {"locate", "16,15"},
+                         {"setTextColor", "2"},
+                         {"printLine", "a b.gif" + std::string(59, ' ')},
+                         {"setTextColor", "0"},
+                         {"locate", "18,7"},
+                         {"printLine", "GIF de fundo (EX: c:\\nirk.gif)" + std::string(32, ' ')},
+                         {"setTextColor", "7"}}}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(VideoScreenTest, LooksAsFirstDrawn) {
   EXPECT_EQ(visit(), std::nullopt);
