@@ -207,6 +207,17 @@ TEST_F(RomScreenTest, PathChangeCallsComeInTheirOrder) {
                              }));
 }
 
+TEST_F(RomScreenTest, PathPromptLeavesNoTailOfALongPathMessage) {
+  // 16 + 47 + 24 characters from column 2: the message runs onto row 7.
+  givenPathFile("/home/ana/Documentos/roms/jogos de game boy a/");
+  console.typeLine("?");
+  EXPECT_THROW(runUntilMainMenu(), ScriptExhausted);
+  const Raster& raster = console.raster();
+  EXPECT_TRUE(cellsShow(raster, 6, 2, "Path: (Ex: C:\\ROMS\\) ? ", 7));
+  EXPECT_TRUE(cellsBlank(raster, 6, 25, 80));
+  EXPECT_TRUE(cellsBlank(raster, 7, 1, 80));
+}
+
 TEST_F(RomScreenTest, PathChangeRunsTheScreenAgainWithTheStoredDirectory) {
   givenPathFile("C:\\ROMS\\");
   console.typeLine("?");

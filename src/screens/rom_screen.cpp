@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "core/settings_header.hpp"
@@ -52,9 +53,12 @@ Screen runRomScreen(Console& console, ProgramState& state) {
 Screen changeRomPath(Console& console, ProgramState& state) {
   LaunchSettings& settings = state.settings;
 
+  // The blanks cover the whole path message, which runs past them (and onto the
+  // next row) when the directory is long, so no tail of it stays beside the prompt.
+  const std::size_t messageLength = kPathIntro.size() + settings.romPath.size() + kPathHint.size();
   console.locate(6, 2);
   console.setTextColor(0);
-  console.printLine(std::string(65, ' '));
+  console.printLine(std::string(std::max<std::size_t>(65, messageLength), ' '));
 
   console.locate(6, 2);
   console.setTextColor(7);
