@@ -341,6 +341,11 @@ TEST_F(SoundScreenTest, VolumePromptIsBlankedAndTheVolumeShown) {
   EXPECT_TRUE(cellsShow(console.raster(), 9, 10, "(7)", 2));
 }
 
+TEST_F(SoundScreenTest, ALongVolumeEntryIsBlankedWhole) {
+  visitUntilScriptEnds({kChangeVolume}, {"1234567890123456"});
+  EXPECT_TRUE(cellsBlank(console.raster(), 13, 1, 80));
+}
+
 TEST_F(SoundScreenTest, VolumeOfAnEarlierVisitIsShownAndUsed) {
   EXPECT_EQ(visit({kSoundNo, kChangeVolume}, {"7"}), " -sound 0");
 

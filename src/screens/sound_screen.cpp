@@ -58,9 +58,14 @@ void askVolume(Console& console, std::string& volumeSetting) {
   console.locate(13, 2);
   console.setTextColor(2);
   volumeSetting = console.inputLine(kVolumePrompt, PromptForm::B);
+  // A long entry runs past the blanks that cover a short one; they grow with it,
+  // so no tail of the echo stays on the row.
+  std::string blank = kVolumePromptBlank;
+  const std::size_t echoed = kVolumePrompt.size() + 2 + volumeSetting.size();
+  if (blank.size() < echoed) blank.append(echoed - blank.size(), ' ');
   console.locate(13, 2);
   console.setTextColor(0);
-  console.printLine(kVolumePromptBlank);
+  console.printLine(blank);
   if (!previous.empty()) {
     // The loop prints the volume over the old one; a shorter or an empty entry
     // would leave the tail of the old text standing, so the old one goes first and
