@@ -283,6 +283,15 @@ TEST_F(VideoScreenTest, AShorterNameLeavesNothingOfTheLongerOne) {
   EXPECT_EQ(shownAt(16, 15, 40), "b.gif" + std::string(35, ' '));
 }
 
+TEST_F(VideoScreenTest, AShorterNameLeavesNothingOfOneThatRanOntoTheNextRow) {
+  const std::string longName = "c:\\" + std::string(70, 'x') + ".gif";  // past column 80
+  changeBackground(longName);  // its last 11 characters on row 17
+  changeBackground("b.gif");
+  visit();
+  EXPECT_EQ(shownAt(16, 15, 66), "b.gif" + std::string(61, ' '));
+  EXPECT_EQ(shownAt(17, 1, 80), std::string(80, ' '));
+}
+
 TEST_F(VideoScreenTest, LongNameIsBlankedWithThePrompt) {
   const std::string name = "c:\\uma\\pasta\\bem\\longa\\de\\imagens\\fundo.gif";  // 43 characters
   changeBackground(name);

@@ -80,24 +80,29 @@ void chooseMode(Console& console, const VideoMode& mode, std::string& videoMode)
   console.printLine(mode.label);
 }
 
-// `text` followed by blanks up to the end of the screen row it ends on, when it
-// starts at `column`: what an earlier, longer text left there is wiped out.
-std::string padToRowEnd(std::string text, int column) {
-  const std::size_t used = static_cast<std::size_t>(column - 1) + text.size();
+// `text` followed by blanks up to the end of the screen row on which it, or the
+// `covered` characters shown there before it, end when printed from `column`:
+// nothing of an earlier, longer text stays, even one that ran onto the next row.
+std::string padToRowEnd(std::string text, std::size_t covered, int column) {
+  const std::size_t start = static_cast<std::size_t>(column - 1);
+  const std::size_t used = start + std::max(text.size(), covered);
   const std::size_t rowEnd = (used + kLastColumn - 1) / kLastColumn * kLastColumn;
-  text.resize(text.size() + (rowEnd - used), ' ');
+  text.resize(rowEnd - start, ' ');
   return text;
 }
 
 }  // namespace
 
 void promptBackgroundFile(Console& console, ProgramState& state) {
+  // What row 16 may show from an earlier prompt of this visit (blank cells when
+  // the name is kept from an earlier visit).
+  const std::size_t shownBefore = state.backgroundFile.size();
   console.locate(kPromptRow, kPromptColumn);
   state.backgroundFile = console.inputLine(kBackgroundPrompt, PromptForm::A);
 
   console.locate(kFileRow, kFileColumn);
   console.setTextColor(kChoiceColour);
-  console.printLine(padToRowEnd(state.backgroundFile, kFileColumn));
+  console.printLine(padToRowEnd(state.backgroundFile, shownBefore, kFileColumn));
 
   // Printed in colour 0 the prompt and the echoed name vanish.
   std::string blank = kBackgroundPrompt;
