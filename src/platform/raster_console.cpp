@@ -218,6 +218,20 @@ std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form)
   record("inputLine", prompt + (form == PromptForm::A ? ",A" : ",B"));
   drawText(prompt);
   if (form == PromptForm::B) drawText("? ");
+  struct Typing {
+    RasterConsole& console;
+    explicit Typing(RasterConsole& c) : console(c) {
+      console.typingLine_ = true;
+      console.typingChanged();
+    }
+    ~Typing() {
+      console.typingLine_ = false;
+      try {
+        console.typingChanged();
+      } catch (...) {
+      }
+    }
+  } typing{*this};
   std::string line;
   for (;;) {
     std::optional<char32_t> key = nextKey(true);

@@ -82,6 +82,10 @@ class RasterConsole : public Console {
   // pressed meanwhile.
   virtual void programStarting() {}
   virtual void programEnded() {}
+  // Called when a typed line starts and when it ends (also by an exception), so
+  // the window can show where the typing goes; typingLine() tells which.
+  virtual void typingChanged() {}
+  bool typingLine() const { return typingLine_; }
   // Runs one command line; the headless console can put a test's handler here.
   virtual void runInterpreter(const std::string& command, ShellHost& host);
 
@@ -98,6 +102,7 @@ class RasterConsole : public Console {
   int column_ = 1;
   int foreground_ = 15;
   double clock_ = 0.0;
+  bool typingLine_ = false;
   double toneEnd_ = 0.0;
 
  private:

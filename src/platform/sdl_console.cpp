@@ -286,10 +286,17 @@ void SdlConsole::passTime(double seconds) {
   parts.present();
 }
 
+void SdlConsole::typingChanged() {
+  using Cursor = SdlWindow::TextCursor;
+  parts_->window.setTextCursor(typingLine() ? std::optional(Cursor{row_, column_, foreground_})
+                                            : std::nullopt);
+}
+
 std::optional<char32_t> SdlConsole::nextKey(bool wait) {
   Parts& parts = *parts_;
-  // A typed line echoes between its key waits.
+  // A typed line echoes between its key waits, and its cursor follows the echo.
   if (wait) parts.touched = true;
+  if (typingLine()) typingChanged();
   parts.pump();
   parts.present();
   while (wait && parts.keys.empty()) parts.rest();

@@ -36,6 +36,7 @@ class SdlConsole : public RasterConsole {
   void programRunning() override;
   void programStarting() override;
   void programEnded() override;
+  void typingChanged() override;
 
  private:
   struct Parts;

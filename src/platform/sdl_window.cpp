@@ -115,6 +115,35 @@ std::chrono::nanoseconds SdlWindow::timeUntilDue() const {
                   std::chrono::duration_cast<std::chrono::nanoseconds>(left));
 }
 
+namespace {
+
+// Two pixel rows at the foot of the cell, as a text-mode cursor is drawn.
+void drawTextCursor(std::uint8_t* pixels, int pitch, const SdlWindow::TextCursor& cursor) {
+  int row = cursor.row;
+  int column = cursor.column;
+  if (column > Raster::kColumns) {  // the next character starts the next row
+    column = 1;
+    row = std::min(row + 1, Raster::kRows);
+  }
+  row = std::clamp(row, 1, Raster::kRows);
+  column = std::clamp(column, 1, Raster::kColumns);
+  const std::uint32_t colour = 0xFF000000u | kPalette[cursor.colour & 15];
+  for (int y = row * Raster::kCellHeight - 2; y < row * Raster::kCellHeight; ++y) {
+    auto* line = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
+    for (int x = (column - 1) * Raster::kCellWidth; x < column * Raster::kCellWidth; ++x) {
+      line[x] = colour;
+    }
+  }
+}
+
+}  // namespace
+
+void SdlWindow::setTextCursor(std::optional<TextCursor> cursor) {
+  if (cursor == cursor_) return;
+  cursor_ = cursor;
+  stale_ = true;
+}
+
 bool SdlWindow::presentIfDue(const Raster& raster, bool& touched) {
   auto now = std::chrono::steady_clock::now();
   if (now - lastLook_ < refresh_) return false;
@@ -142,6 +171,7 @@ void SdlWindow::present(const Raster& raster) {
         row[x] = 0xFF000000u | kPalette[*source++ & 15];
       }
     }
+    if (cursor_) drawTextCursor(static_cast<std::uint8_t*>(pixels), pitch, *cursor_);
     SDL_UnlockTexture(texture_);
   }
   std::memcpy(shown_.data(), raster.data(), shown_.size());

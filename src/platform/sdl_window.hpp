@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/raster.hpp"
@@ -43,6 +44,16 @@ class SdlWindow {
   void present(const Raster& raster);
   // Time until presentIfDue would look at the raster again.
   std::chrono::nanoseconds timeUntilDue() const;
+  // The text cursor of a typed line, drawn over the raster as an underline in the
+  // cell (1-based row and column) in `colour`; nothing when the program is not
+  // reading a line. The raster itself never holds it.
+  struct TextCursor {
+    int row;
+    int column;
+    int colour;
+    bool operator==(const TextCursor&) const = default;
+  };
+  void setTextCursor(std::optional<TextCursor> cursor);
   // The window was uncovered or resized: the next look repaints it.
   void invalidate() { stale_ = true; }
 
@@ -76,6 +87,7 @@ class SdlWindow {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint8_t> shown_;  // the raster as last presented
+  std::optional<TextCursor> cursor_;
   bool stale_ = true;
   bool talked_ = true;
   int eventDescriptor_ = -1;
