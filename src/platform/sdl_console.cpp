@@ -300,6 +300,10 @@ std::optional<char32_t> SdlConsole::nextKey(bool wait) {
   parts.pump();
   parts.present();
   while (wait && parts.keys.empty()) parts.rest();
+  // A click made while the program waited for typing (the second half of a
+  // double click on the mark that opened the prompt) is not a click on what
+  // comes after the prompt. A button still held down still counts.
+  if (wait) parts.pointer.forgetPresses();
   if (parts.keys.empty()) return std::nullopt;
   char32_t key = parts.keys.front();
   parts.keys.pop_front();

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# A double click on a mark that opens a typed prompt: the second click lands while
+# the prompt waits for typing, and once the line is entered it must not count as a
+# click on what comes next. Neither the ROM screen nor the volume prompt opens a
+# second time, and the choices reach the emulator.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+e2e_setup
+
+roms="$E2E_DIR/roms"
+mkdir -p "$roms"
+: >"$roms/MELDAX.gb"
+printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
+
+# Pixels inside glyphs: the "■" of "Escolher rom" (row 2, column 4), of
+# "Configurar Som" (row 2, column 22), of "■ALTERAR" (row 9, column 25), of
+# "■CONTINUAR" (row 11, column 25) and of "■EXECUTAR" (row 28, column 34); the
+# left stem of the "N" of the ROM-name prompt (row 4, column 2); the left stem of
+# the "V" of the volume prompt (row 13, column 2).
+rom_mark=(27 25)
+sound_mark=(171 25)
+volume_mark=(195 137)
+continue_mark=(195 169)
+run_mark=(267 440)
+name_prompt=(9 55)
+volume_prompt=(9 197)
+BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA
+
+double_click() {
+  e2e_move "$1" "$2"
+  xdotool click --repeat 2 --delay 120 1
+}
+
+wait_menu() {
+  e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"
+}
+
+e2e_start_vanto
+
+wait_menu
+double_click "${rom_mark[@]}"
+e2e_wait_pixel "${name_prompt[@]}" "$GREY" 20 || e2e_fail "the ROM-name prompt did not appear"
+e2e_type "MELDAX"
+e2e_key Return
+
+wait_menu
+e2e_click "${sound_mark[@]}"
+e2e_wait_pixel "${sound_mark[@]}" "$BLUE" 20 || e2e_fail "the sound screen did not open"
+double_click "${volume_mark[@]}"
+e2e_wait_pixel "${volume_prompt[@]}" "$GREEN" 20 || e2e_fail "the volume prompt did not appear"
+e2e_type "7"
+e2e_key Return
+e2e_wait_pixel "${volume_prompt[@]}" 000000 20 || e2e_fail "the volume prompt was not blanked"
+sleep 0.5
+e2e_click "${continue_mark[@]}"
+
+# Were the ROM screen or the volume prompt open again, these clicks would go
+# unheard and nirk would never run.
+wait_menu
+e2e_click "${run_mark[@]}"
+e2e_wait_file "$NIRK_ARGS_FILE" 20 || {
+  e2e_shot double_click_stuck
+  e2e_fail "nirk was not started: a stale click reopened a screen"
+}
+sleep 0.5
+got="$(tr '\n' ' ' <"$NIRK_ARGS_FILE")"
+[ "$got" = "$roms/MELDAX.* -volume 7 -- " ] || e2e_fail "nirk got '$got'"
+echo "PASS"
