@@ -224,6 +224,26 @@ TEST_F(OptionsScreenTest, AShorterEntryLeavesNothingOfTheLongerOne) {
   EXPECT_EQ(shownAt(8, 64, 17), "Ciclos ? 7" + std::string(7, ' '));
 }
 
+// A value too long for its row runs on from column 1 of the rows below; once it is
+// entered those rows show their own labels and answers again, and the whole value
+// still reaches the switches.
+TEST_F(OptionsScreenTest, ALongValueLeavesTheRowsBelowReadable) {
+  answerNo(11);
+  enterValue(8, "123456789012345");           // 7 characters past column 80
+  enterValue(10, "00A-17B-C49+01B-2AC-E6A");  // 8 past it, over row 11's label
+  finish();
+  EXPECT_EQ(visit(), Screen::MainMenu);
+  EXPECT_EQ(shownAt(9, 1, 63), cp850::fromUtf8(" Periodo de interrupção do REFRESH (0)" +
+                                               std::string(12, ' ') + "■Alterar     "));
+  EXPECT_EQ(shownAt(11, 1, 80), cp850::fromUtf8(" Espera do REFRESH" + std::string(32, ' ') +
+                                                "■SIM    ■NAO" + std::string(18, ' ')));
+  EXPECT_EQ(colourAt(11, kYesColumn), 7);
+  EXPECT_EQ(colourAt(11, kNoColumn), 14);
+  EXPECT_EQ(shownAt(8, 64, 17), "Ciclos ? 12345678");
+  EXPECT_EQ(state.settings.optionArgs,
+            " -vp 123456789012345 -cheat 00A-17B-C49+01B-2AC-E6A -nodelay ");
+}
+
 TEST_F(OptionsScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
   press(10, kYesColumn, 2);
   console.typeLine("AAA");

@@ -48,6 +48,41 @@ void drawLayout(Console& console) {
   console.printLine(cp850::fromUtf8("      ■ CONCLUIDO"));
 }
 
+void drawMark(Console& console, int row, int column, int colour) {
+  console.locate(row, column);
+  console.setTextColor(colour);
+  console.printLine(cp850::fromUtf8("■"));
+}
+
+void drawAnswer(Console& console, int row, YesNoChoice choice) {
+  const bool yes = choice == YesNoChoice::yes;
+  drawMark(console, row, kChoiceColumn, yes ? kSelectedColour : kUnselectedColour);
+  drawMark(console, row, kNoColumn, yes ? kUnselectedColour : kSelectedColour);
+}
+
+// Draws an option row again as it stands: its label and marks, and the answer a
+// yes/no row has. A value row keeps what its own prompt left from kPromptColumn on.
+void redrawRow(Console& console, int row, const AdvancedOptions& options) {
+  for (const ValueRow& value : kValueRows) {
+    if (value.row != row) continue;
+    std::string line = rowLine(value.label, "■Alterar");
+    line.resize(kPromptColumn - 1, ' ');
+    console.setTextColor(kUnselectedColour);
+    console.locate(row, 1);
+    console.printText(line);
+  }
+  for (const ChoiceRow& choice : kChoiceRows) {
+    if (choice.row != row) continue;
+    std::string line = rowLine(choice.label, "■SIM    ■NAO");
+    line.resize(kLastColumn, ' ');
+    console.setTextColor(kUnselectedColour);
+    console.locate(row, 1);
+    console.printText(line);
+    if (options.*choice.field != YesNoChoice::unset)
+      drawAnswer(console, row, options.*choice.field);
+  }
+}
+
 void promptValue(Console& console, const ValueRow& row, AdvancedOptions& options) {
   // The prompt and the typed text stay on the row as the value's only display;
   // blank what an earlier entry left there so a shorter entry does not show
@@ -56,19 +91,20 @@ void promptValue(Console& console, const ValueRow& row, AdvancedOptions& options
   console.printText(std::string(kLastColumn - kPromptColumn + 1, ' '));
   console.locate(row.row, kPromptColumn);
   console.setTextColor(kPromptColour);
-  options.*row.field = console.inputLine(cp850::fromUtf8(row.prompt), PromptForm::B);
-}
+  const std::string prompt = cp850::fromUtf8(row.prompt);
+  options.*row.field = console.inputLine(prompt, PromptForm::B);
 
-void drawMark(Console& console, int row, int column, int colour) {
-  console.locate(row, column);
-  console.setTextColor(colour);
-  console.printLine(cp850::fromUtf8("■"));
+  // A value too long for the row ran on from column 1 of the rows below, over
+  // their labels and marks: those rows come back, and the row keeps what fits.
+  const std::size_t shown = prompt.size() + 2 + (options.*row.field).size();  // "? "
+  const int rowsRunOnto = static_cast<int>((kPromptColumn - 1 + shown - 1) / kLastColumn);
+  for (int below = 1; below <= rowsRunOnto; ++below) {
+    redrawRow(console, row.row + below, options);
+  }
 }
 
 void answer(Console& console, const ChoiceRow& row, YesNoChoice choice, AdvancedOptions& options) {
-  const bool yes = choice == YesNoChoice::yes;
-  drawMark(console, row.row, kChoiceColumn, yes ? kSelectedColour : kUnselectedColour);
-  drawMark(console, row.row, kNoColumn, yes ? kUnselectedColour : kSelectedColour);
+  drawAnswer(console, row.row, choice);
   options.*row.field = choice;
 }
 
