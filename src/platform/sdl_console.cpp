@@ -203,7 +203,7 @@ struct SdlConsole::Parts {
         for (char32_t key : sdl_keys::decodeUtf8(event.text.text)) pushKey(key);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (!programRunning) pointer.buttonPressed(event.button.button);
+        if (!programRunning) pointer.buttonPressed(event.button.button, event.button.timestamp);
         break;
       default:
         break;

@@ -3,6 +3,7 @@
 // whatever the window's size, buttons as they are at the moment of the poll, and
 // no quick click lost between two polls.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/pointer_driver.hpp"
@@ -26,6 +27,11 @@ class SdlPointer : public PointerDriver {
   // A button went down (SDL's button number): it counts as held at the next poll
   // even when it is up again by then.
   void buttonPressed(int sdlButton);
+  // The same, with the press's time (SDL's event timestamp, in milliseconds): a
+  // press that no poll has seen within kStalePressMs was made while no screen
+  // listened to the pointer (the title scene, a listing) and counts for nothing.
+  void buttonPressed(int sdlButton, std::uint32_t atMs);
+  static constexpr std::uint32_t kStalePressMs = 250;
   // Forgets presses no poll has seen yet (clicks made while another program ran).
   void forgetPresses() { pressed_ = 0; }
   // Whether a button went down since the last poll.
@@ -37,7 +43,8 @@ class SdlPointer : public PointerDriver {
   SdlWindow& window_;
   std::function<bool()> pump_;
   std::function<void(bool)> settle_;
-  int pressed_ = 0;  // buttons pressed since the last poll, in reading bits
+  int pressed_ = 0;                // buttons pressed since the last poll, in reading bits
+  std::uint32_t pressedAtMs_ = 0;  // when the latest of them went down
   PointerReading last_;
 };
 

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# A double click on a mark that opens a typed prompt: the second click lands while
-# the prompt waits for typing, and once the line is entered it must not count as a
-# click on what comes next. Neither the ROM screen nor the volume prompt opens a
-# second time, and the choices reach the emulator.
+# Clicks made while no screen listens to the pointer do not count on the screen
+# that comes next. A double click on a mark that opens a typed prompt: the second
+# click lands while the prompt waits for typing; neither the ROM screen nor the
+# volume prompt opens a second time, and the choices reach the emulator. A click
+# during the title scene, with the pointer resting on "■EXECUTAR": the game is
+# not started again once the menu is there.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -17,7 +19,8 @@ printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 # "Configurar Som" (row 2, column 22), of "■ALTERAR" (row 9, column 25), of
 # "■CONTINUAR" (row 11, column 25) and of "■EXECUTAR" (row 28, column 34); the
 # left stem of the "N" of the ROM-name prompt (row 4, column 2); the left stem of
-# the "V" of the volume prompt (row 13, column 2).
+# the "V" of the volume prompt (row 13, column 2); the left health bar of the
+# title scene, red while the scene starts.
 rom_mark=(27 25)
 sound_mark=(171 25)
 volume_mark=(195 137)
@@ -25,6 +28,7 @@ continue_mark=(195 169)
 run_mark=(267 440)
 name_prompt=(9 55)
 volume_prompt=(9 197)
+health_bar=(100 10)
 BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA
 
 double_click() {
@@ -66,4 +70,15 @@ e2e_wait_file "$NIRK_ARGS_FILE" 20 || {
 sleep 0.5
 got="$(tr '\n' ' ' <"$NIRK_ARGS_FILE")"
 [ "$got" = "$roms/MELDAX.* -volume 7 -- " ] || e2e_fail "nirk got '$got'"
+
+# A key starts the program over with the title scene; the pointer still rests on
+# "■EXECUTAR", where it clicks while the fighters play.
+e2e_key space
+e2e_wait_pixel "${health_bar[@]}" FF5555 20 || e2e_fail "no title scene after a key"
+sleep 2
+xdotool click 1
+wait_menu
+sleep 1.5
+runs="$(grep -cx -- '--' "$NIRK_ARGS_FILE")"
+[ "$runs" = 1 ] || e2e_fail "nirk ran $runs times: a click during the title scene started the game"
 echo "PASS"
