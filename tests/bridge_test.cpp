@@ -276,4 +276,19 @@ TEST_F(BridgeFixture, FindsTheFirstRomByNameAmongSeveralMatches) {
   EXPECT_EQ(nirk::findRom((root_ / "nowhere" / "x.*").string()), std::nullopt);
 }
 
+// The ROM screen adds ".*" to a name typed with an extension in capitals, as its
+// own example POKEMON.GBC: the trailing ".*" may also stand for nothing, so the
+// name as listed and typed still plays.
+TEST_F(BridgeFixture, ATrailingAnyExtensionAlsoMatchesTheNameAsTyped) {
+  const fs::path dir = root_ / "capitals";
+  fs::create_directories(dir);
+  touch(dir / "POKEMON.GBC");
+  touch(dir / "Tetris DX.gb");
+  touch(dir / "Tetris DX.gb.bak");
+  EXPECT_EQ(nirk::findRom((dir / "POKEMON.GBC.*").string()), (dir / "POKEMON.GBC").string());
+  EXPECT_EQ(nirk::findRom((dir / "pokemon.gbc.*").string()), (dir / "POKEMON.GBC").string());
+  EXPECT_EQ(nirk::findRom((dir / "TETRIS DX.GB.*").string()), (dir / "Tetris DX.gb").string());
+  EXPECT_EQ(nirk::findRom((dir / "POKEMON.GB.*").string()), std::nullopt);
+}
+
 }  // namespace

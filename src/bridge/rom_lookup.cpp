@@ -60,10 +60,19 @@ std::optional<std::string> findRom(const std::string& argument) {
   const fs::path given(argument);
   const fs::path directory = given.has_parent_path() ? given.parent_path() : fs::path(".");
   const std::string pattern = given.filename().string();
+  // As on the system the front-end's names come from, a final ".*" also stands
+  // for no extension at all: the front-end adds it to a name typed with its
+  // extension in capitals (its own example, POKEMON.GBC), which must still play.
+  const bool anyExtension = pattern.size() >= 2 && pattern.ends_with(".*");
+  const std::string_view withoutAnyExtension(pattern.data(),
+                                             pattern.size() - (anyExtension ? 2 : 0));
   std::vector<std::string> matches;
   for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
     const std::string name = it->path().filename().string();
-    if (!hasRomExtension(name) || !matchesPattern(pattern, name)) continue;
+    if (!hasRomExtension(name)) continue;
+    if (!matchesPattern(pattern, name) &&
+        !(anyExtension && matchesPattern(withoutAnyExtension, name)))
+      continue;
     if (!it->is_regular_file(error)) continue;
     matches.push_back(name);
   }
