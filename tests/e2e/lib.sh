@@ -84,6 +84,40 @@ _e2e_cleanup() {
   exit "$status"
 }
 
+# Starts an Xvfb of the test's own and exports DISPLAY. Each test starts from a
+# display number of its own (from its name), far from the low numbers, so that
+# tests running side by side never take a number another test has just given up:
+# a server still shutting down there can leave a new one unreachable. The display
+# counts as ours only when its lock file names our server. -noreset keeps the
+# server from starting over when its last client (the readiness check) leaves,
+# which would refuse the program's connection in the meantime.
+_e2e_start_xvfb() {
+  local screen="$1" base attempt number lock
+  base=$(($(printf '%s' "$E2E_NAME" | cksum | cut -d' ' -f1) % 500 + 100))
+  for attempt in $(seq 0 40); do
+    number=$((base + attempt * 13))
+    [ -e "/tmp/.X$number-lock" ] && continue
+    Xvfb ":$number" -screen 0 "$screen" -nolisten tcp -noreset >"$E2E_DIR/xvfb.log" 2>&1 &
+    _E2E_XVFB_PID=$!
+    local deadline=$(($(_e2e_now_ms) + 15000))
+    while kill -0 "$_E2E_XVFB_PID" 2>/dev/null && [ "$(_e2e_now_ms)" -lt "$deadline" ]; do
+      if xdpyinfo -display ":$number" >/dev/null 2>&1; then
+        lock="$(tr -d ' \n' <"/tmp/.X$number-lock" 2>/dev/null || true)"
+        if [ "$lock" = "$_E2E_XVFB_PID" ]; then
+          export DISPLAY=":$number"
+          return 0
+        fi
+        break
+      fi
+      sleep 0.05
+    done
+    kill -TERM "$_E2E_XVFB_PID" 2>/dev/null || true
+    wait "$_E2E_XVFB_PID" 2>/dev/null || true
+    _E2E_XVFB_PID=""
+  done
+  e2e_fail "no display of our own could be started: $(cat "$E2E_DIR/xvfb.log")"
+}
+
 e2e_setup() {
   local screen="${1:-${E2E_SCREEN:-1024x768x24}}"
   E2E_DIR="$(mktemp -d "${TMPDIR:-/tmp}/vanto-e2e.XXXXXX")"
@@ -107,22 +141,7 @@ e2e_setup() {
   # are still caught.
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
-  # Xvfb picks a free display number itself and writes it to fd 3 once it is ready.
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$E2E_DIR/display" \
-    >"$E2E_DIR/xvfb.log" 2>&1 &
-  _E2E_XVFB_PID=$!
-  local deadline=$(($(_e2e_now_ms) + 15000))
-  until [ -s "$E2E_DIR/display" ] && grep -q . "$E2E_DIR/display"; do
-    kill -0 "$_E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb did not start: $(cat "$E2E_DIR/xvfb.log")"
-    [ "$(_e2e_now_ms)" -lt "$deadline" ] || e2e_fail "Xvfb gave no display within 15 s"
-    sleep 0.05
-  done
-  export DISPLAY=":$(head -n1 "$E2E_DIR/display")"
-  until xdpyinfo >/dev/null 2>&1; do
-    kill -0 "$_E2E_XVFB_PID" 2>/dev/null || e2e_fail "Xvfb ended: $(cat "$E2E_DIR/xvfb.log")"
-    [ "$(_e2e_now_ms)" -lt "$deadline" ] || e2e_fail "display $DISPLAY does not answer"
-    sleep 0.05
-  done
+  _e2e_start_xvfb "$screen"
   cd "$E2E_DIR"
 }
 
