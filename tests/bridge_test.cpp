@@ -162,10 +162,13 @@ TEST_F(BridgeFixture, NamesTheRomThatIsNotThere) {
   EXPECT_EQ(result.output, "ROM não encontrada: " + missing + "\n");
 }
 
-TEST_F(BridgeFixture, NoRomAtAllIsAMissingRom) {
-  const RunResult result = print({});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.output, "ROM não encontrada: \n");
+TEST_F(BridgeFixture, NoRomAtAllSaysWhereToChooseOne) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{}, std::vector<std::string>{"-video", "2"}}) {
+    const RunResult result = print(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.output, "Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".\n");
+  }
 }
 
 TEST_F(BridgeFixture, RunsMgbaAndPassesOnItsExitStatus) {
@@ -255,6 +258,14 @@ TEST(BridgePattern, MatchesWithoutRegardToCase) {
       {"*.gb*", "Zelda.gbc", true},
       {"a?c", "ac", false},
       {"", "", true},
+      // One character is one character, also when it is accented.
+      {"M?rio.*", "Mário.gb", true},
+      {"MÁRIO.*", "mário.gbc", true},
+      {"m?rio.gb", "Mrio.gb", false},
+      {"ÇÃO.gb", "ção.GB", true},
+      // A byte that is not valid UTF-8 is still one character of the name.
+      {"x?.gb", "x\xff.gb", true},
+      {"x\xff.gb", "x\xfe.gb", false},
   };
   for (const PatternCase& c : cases) {
     EXPECT_EQ(nirk::matchesPattern(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;

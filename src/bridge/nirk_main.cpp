@@ -127,6 +127,11 @@ int main(int argc, char** argv) {
     std::printf("%s\n", line.c_str());
   }
 
+  if (plan.rom.empty()) {
+    // What an untouched front-end sends: "nirk " alone.
+    std::printf("Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".\n");
+    return 1;
+  }
   const std::optional<std::string> rom = nirk::findRom(plan.rom);
   if (!rom) {
     std::printf("ROM não encontrada: %s\n", plan.rom.c_str());
