@@ -45,6 +45,7 @@ constexpr std::size_t kKeyBufferLimit = 64;
 
 constexpr int kErrorColour = 12;
 constexpr int kHintColour = 7;
+constexpr const char* kContinueHint = "Tecle algo para continuar.";
 
 struct SdlLibrary {
   SdlLibrary() = default;
@@ -234,6 +235,9 @@ struct SdlConsole::Parts {
   std::deque<char32_t> keys;
   bool closeRequested = false;
   bool programRunning = false;
+  // An external program has just ended and nothing has been asked of the user
+  // since: a key wait now is the one after the emulator.
+  bool programJustEnded = false;
   // Whether the program may have drawn since the window last looked at the raster.
   bool touched = true;
   Clock::time_point lastPump;
@@ -258,11 +262,35 @@ PointerDriver& SdlConsole::pointer() {
 void SdlConsole::setGraphicsMode() {
   RasterConsole::setGraphicsMode();
   parts_->touched = true;
+  parts_->programJustEnded = false;
 }
 
 void SdlConsole::clearScreen() {
   RasterConsole::clearScreen();
   parts_->touched = true;
+  parts_->programJustEnded = false;
+}
+
+void SdlConsole::waitForKey() {
+  Parts& parts = *parts_;
+  // The emulator's window has gone and a program worked with the pointer now
+  // waits for a key: the window says so, over the picture, which stays as the
+  // emulator left it.
+  const bool afterProgram = parts.programJustEnded;
+  parts.programJustEnded = false;
+  if (afterProgram) {
+    const std::string hint = cp850::fromUtf8(kContinueHint);
+    parts.window.setOverlayText(SdlWindow::OverlayText{
+        Raster::kRows, Raster::kColumns + 1 - static_cast<int>(hint.size()), kHintColour, hint});
+  }
+  struct ClearHint {
+    SdlWindow& window;
+    bool shown;
+    ~ClearHint() {
+      if (shown) window.setOverlayText(std::nullopt);
+    }
+  } clearHint{parts.window, afterProgram};
+  RasterConsole::waitForKey();
 }
 
 // Every drawing call passes console time, so this is also where the window learns
@@ -287,6 +315,7 @@ void SdlConsole::passTime(double seconds) {
 }
 
 void SdlConsole::typingChanged() {
+  parts_->programJustEnded = false;
   using Cursor = SdlWindow::TextCursor;
   parts_->window.setTextCursor(typingLine() ? std::optional(Cursor{row_, column_, foreground_})
                                             : std::nullopt);
@@ -341,6 +370,7 @@ void SdlConsole::programEnded() {
   parts.keys.clear();
   parts.pointer.forgetPresses();
   parts.touched = true;
+  parts.programJustEnded = true;
 }
 
 void SdlConsole::showFatalError(const std::string& message, double seconds) {

@@ -24,6 +24,8 @@ class SdlConsole : public RasterConsole {
   // The two calls that change the raster without passing console time.
   void setGraphicsMode() override;
   void clearScreen() override;
+  // After an external program, says on the window that a key is awaited.
+  void waitForKey() override;
 
   // Shows why the program has to end (host text, UTF-8) at the bottom of the
   // screen until a key or a click, closing the window, or `seconds` have passed.

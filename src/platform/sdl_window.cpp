@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/console.hpp"
+#include "platform/font.hpp"
 
 namespace vanto {
 
@@ -136,7 +138,33 @@ void drawTextCursor(std::uint8_t* pixels, int pitch, const SdlWindow::TextCursor
   }
 }
 
+void drawOverlayText(std::uint8_t* pixels, int pitch, const SdlWindow::OverlayText& overlay) {
+  const std::uint32_t ink = 0xFF000000u | kPalette[overlay.colour & 15];
+  const std::uint32_t paper = 0xFF000000u | kPalette[0];
+  for (std::size_t i = 0; i < overlay.text.size(); ++i) {
+    const int column = overlay.column + static_cast<int>(i);
+    if (overlay.row < 1 || overlay.row > Raster::kRows || column < 1 || column > Raster::kColumns) {
+      continue;
+    }
+    const Glyph& glyph = kFont[static_cast<std::uint8_t>(overlay.text[i])];
+    for (int glyphRow = 0; glyphRow < Raster::kCellHeight; ++glyphRow) {
+      const int y = (overlay.row - 1) * Raster::kCellHeight + glyphRow;
+      auto* line = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
+      for (int bit = 0; bit < Raster::kCellWidth; ++bit) {
+        const bool on = (glyph[glyphRow] >> (7 - bit)) & 1;
+        line[(column - 1) * Raster::kCellWidth + bit] = on ? ink : paper;
+      }
+    }
+  }
+}
+
 }  // namespace
+
+void SdlWindow::setOverlayText(std::optional<OverlayText> overlay) {
+  if (overlay == overlay_) return;
+  overlay_ = std::move(overlay);
+  stale_ = true;
+}
 
 void SdlWindow::setTextCursor(std::optional<TextCursor> cursor) {
   if (cursor == cursor_) return;
@@ -171,6 +199,7 @@ void SdlWindow::present(const Raster& raster) {
         row[x] = 0xFF000000u | kPalette[*source++ & 15];
       }
     }
+    if (overlay_) drawOverlayText(static_cast<std::uint8_t*>(pixels), pitch, *overlay_);
     if (cursor_) drawTextCursor(static_cast<std::uint8_t*>(pixels), pitch, *cursor_);
     SDL_UnlockTexture(texture_);
   }

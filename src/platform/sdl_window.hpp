@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/raster.hpp"
@@ -54,6 +55,16 @@ class SdlWindow {
     bool operator==(const TextCursor&) const = default;
   };
   void setTextCursor(std::optional<TextCursor> cursor);
+  // A line of code page 850 text the window shows over the raster from cell
+  // (row, column), each cell on black, without touching the raster.
+  struct OverlayText {
+    int row;
+    int column;
+    int colour;
+    std::string text;
+    bool operator==(const OverlayText&) const = default;
+  };
+  void setOverlayText(std::optional<OverlayText> overlay);
   // The window was uncovered or resized: the next look repaints it.
   void invalidate() { stale_ = true; }
 
@@ -88,6 +99,7 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint8_t> shown_;  // the raster as last presented
   std::optional<TextCursor> cursor_;
+  std::optional<OverlayText> overlay_;
   bool stale_ = true;
   bool talked_ = true;
   int eventDescriptor_ = -1;

@@ -24,6 +24,9 @@ e2e_wait_pixel "$I_X" "$I_Y" "$GREY" 20 || e2e_fail "no launch message"
 e2e_wait_file "$NIRK_ARGS_FILE" 20 || e2e_fail "nirk was not started"
 # The emulator's own output comes under the message and its two empty rows.
 e2e_wait_pixel "$N_X" "$N_Y" "$GREY" 20 || e2e_fail "the emulator's output is not under the message"
+# Once the emulator has ended, the window says that a key is awaited: the stem
+# of the "T" of "Tecle algo para continuar." at the end of row 30.
+e2e_wait_pixel 436 470 "$GREY" 20 || e2e_fail "no hint that a key is awaited"
 e2e_shot launch_message
 
 # The stand-in ends its record with a line "--" once it has written it whole.
