@@ -11,6 +11,7 @@
 #include "core/program_state.hpp"
 #include "platform/cp850.hpp"
 #include "platform/headless_console.hpp"
+#include "screen_boxes.hpp"
 #include "screens/screens.hpp"
 #include "support/golden.hpp"
 #include "support/screen_text.hpp"
@@ -283,12 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, OptionsBoundsTest,
 
 // Every box of the screen as a rectangle of pixels, bounds included: the corners
 // inside act, the pixels just outside do not.
-struct BoxCase {
-  const char* item;
-  int x1, x2, y1, y2;
-};
-
-constexpr BoxCase kOptionsBoxes[] = {
+constexpr testing::ScreenBox kOptionsBoxes[] = {
     {"7 Alterar", 401, 406, 100, 106}, {"8 Alterar", 401, 406, 116, 122},
     {"9 Alterar", 401, 406, 132, 138}, {"10 Alterar", 401, 406, 148, 154},
     {"11 SIM", 401, 406, 164, 170},    {"11 NAO", 465, 470, 164, 170},
@@ -302,38 +298,9 @@ constexpr BoxCase kOptionsBoxes[] = {
     {"CONCLUIDO", 49, 54, 340, 346},
 };
 
-// Whether one left-button poll at (x, y) makes a fresh screen do anything: draw,
-// open a prompt or leave.
-bool optionsScreenActsOn(int x, int y) {
-  HeadlessConsole reference;
-  ProgramState referenceState{reference};
-  try {
-    runOptionsScreen(reference, referenceState);
-  } catch (const ScriptExhausted&) {
-  }
-  const std::size_t layoutCalls = reference.calls().size();
-
-  HeadlessConsole console;
-  ProgramState state{console};
-  console.queuePointer({kLeft, x, y});
-  console.typeLine("1");  // read only when a prompt opens
-  try {
-    runOptionsScreen(console, state);
-    return true;
-  } catch (const ScriptExhausted&) {
-    return console.calls().size() > layoutCalls;
-  }
-}
-
 TEST(OptionsScreenBoxes, EveryBoxHasItsOwnBounds) {
-  for (const BoxCase& box : kOptionsBoxes) {
-    SCOPED_TRACE(box.item);
-    EXPECT_TRUE(optionsScreenActsOn(box.x1, box.y1));
-    EXPECT_TRUE(optionsScreenActsOn(box.x2, box.y2));
-    EXPECT_FALSE(optionsScreenActsOn(box.x1 - 1, box.y1));
-    EXPECT_FALSE(optionsScreenActsOn(box.x2 + 1, box.y2));
-    EXPECT_FALSE(optionsScreenActsOn(box.x1, box.y1 - 1));
-    EXPECT_FALSE(optionsScreenActsOn(box.x2, box.y2 + 1));
+  for (const testing::ScreenBox& box : kOptionsBoxes) {
+    testing::expectOwnBounds(runOptionsScreen, box, "1");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "core/program_state.hpp"
 #include "platform/cp850.hpp"
 #include "platform/headless_console.hpp"
+#include "screen_boxes.hpp"
 #include "screens/screens.hpp"
 #include "support/golden.hpp"
 #include "support/screen_text.hpp"
@@ -162,12 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, VideoBackgroundBoundsTest,
 
 // Every box of the screen as a rectangle of pixels, bounds included, and the
 // poll it answers: the corners inside act, the pixels just outside do not.
-struct BoxCase {
-  const char* item;
-  int x1, x2, y1, y2;
-};
-
-constexpr BoxCase kVideoBoxes[] = {
+constexpr testing::ScreenBox kVideoBoxes[] = {
     {"mode 0", 49, 54, 100, 106},
     {"mode 1", 49, 54, 116, 122},
     {"mode 2", 49, 54, 132, 138},
@@ -178,38 +174,9 @@ constexpr BoxCase kVideoBoxes[] = {
     {"CONCLUIDO", 49, 54, 340, 346},
 };
 
-// Whether one left-button poll at (x, y) makes a fresh screen do anything: draw,
-// open the prompt or leave.
-bool videoScreenActsOn(int x, int y) {
-  HeadlessConsole reference;
-  ProgramState referenceState{reference};
-  try {
-    runVideoScreen(reference, referenceState);
-  } catch (const ScriptExhausted&) {
-  }
-  const std::size_t layoutCalls = reference.calls().size();
-
-  HeadlessConsole console;
-  ProgramState state{console};
-  console.queuePointer({kLeft, x, y});
-  console.typeLine("a.gif");  // read only when the prompt opens
-  try {
-    runVideoScreen(console, state);
-    return true;
-  } catch (const ScriptExhausted&) {
-    return console.calls().size() > layoutCalls;
-  }
-}
-
 TEST(VideoScreenBoxes, EveryBoxHasItsOwnBounds) {
-  for (const BoxCase& box : kVideoBoxes) {
-    SCOPED_TRACE(box.item);
-    EXPECT_TRUE(videoScreenActsOn(box.x1, box.y1));
-    EXPECT_TRUE(videoScreenActsOn(box.x2, box.y2));
-    EXPECT_FALSE(videoScreenActsOn(box.x1 - 1, box.y1));
-    EXPECT_FALSE(videoScreenActsOn(box.x2 + 1, box.y2));
-    EXPECT_FALSE(videoScreenActsOn(box.x1, box.y1 - 1));
-    EXPECT_FALSE(videoScreenActsOn(box.x2, box.y2 + 1));
+  for (const testing::ScreenBox& box : kVideoBoxes) {
+    testing::expectOwnBounds(runVideoScreen, box, "a.gif");
   }
 }
 

@@ -1,0 +1,56 @@
+#pragma once
+// Checks a settings screen's boxes as rectangles of pixels, bounds included: one
+// left-button poll at a corner inside makes a fresh screen act (draw, open a
+// prompt or leave), a poll just outside does nothing.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+
+#include "core/program_state.hpp"
+#include "platform/headless_console.hpp"
+
+namespace vanto::testing {
+
+struct ScreenBox {
+  const char* item;
+  int x1, x2, y1, y2;
+};
+
+using ScreenRun = Screen (*)(Console&, ProgramState&);
+
+// Whether one left-button poll at (x, y) makes a fresh screen do anything;
+// `typedLine` answers a prompt should one open.
+inline bool screenActsOn(ScreenRun run, int x, int y, const std::string& typedLine) {
+  HeadlessConsole reference;
+  ProgramState referenceState{reference};
+  try {
+    run(reference, referenceState);
+  } catch (const ScriptExhausted&) {
+  }
+  const std::size_t layoutCalls = reference.calls().size();
+
+  HeadlessConsole console;
+  ProgramState state{console};
+  console.queuePointer({1, x, y});
+  console.typeLine(typedLine);
+  try {
+    run(console, state);
+    return true;
+  } catch (const ScriptExhausted&) {
+    return console.calls().size() > layoutCalls;
+  }
+}
+
+inline void expectOwnBounds(ScreenRun run, const ScreenBox& box, const std::string& typedLine) {
+  SCOPED_TRACE(box.item);
+  EXPECT_TRUE(screenActsOn(run, box.x1, box.y1, typedLine));
+  EXPECT_TRUE(screenActsOn(run, box.x2, box.y2, typedLine));
+  EXPECT_FALSE(screenActsOn(run, box.x1 - 1, box.y1, typedLine));
+  EXPECT_FALSE(screenActsOn(run, box.x2 + 1, box.y2, typedLine));
+  EXPECT_FALSE(screenActsOn(run, box.x1, box.y1 - 1, typedLine));
+  EXPECT_FALSE(screenActsOn(run, box.x2, box.y2 + 1, typedLine));
+}
+
+}  // namespace vanto::testing
