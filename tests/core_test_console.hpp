@@ -4,6 +4,7 @@
 // with their arguments written out plainly ("locate 2,4", "printLine <bytes>"),
 // so a test can compare a whole drawing sequence. Also a look at one text cell.
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,6 +108,9 @@ class CallLogConsole : public Console {
   [[noreturn]] void endProgram() override {
     add("endProgram");
     inner_.endProgram();
+    // The call through the Console base is not known to the compiler as one that
+    // never returns.
+    std::abort();
   }
   PointerDriver& pointer() override { return inner_.pointer(); }
 

@@ -34,7 +34,9 @@ TEST_P(PathFileRead, FirstLineGivesTheRomPath) {
   HeadlessConsole console;
   EXPECT_EQ(readRomPath(console), c.romPath);
   // Reading never touches the file.
-  if (c.fileBytes) EXPECT_EQ(readFile("path.cfg"), *c.fileBytes);
+  if (c.fileBytes) {
+    EXPECT_EQ(readFile("path.cfg"), *c.fileBytes);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -90,7 +90,9 @@ TEST_P(ClosedOutline, PaintInsideStaysInside) {
         ASSERT_LE(std::abs(y - cy), ry) << "paint leaked to (" << x << ", " << y << ")";
       }
     }
-    if (rx >= 2 && ry >= 2) EXPECT_GT(inside, 0);
+    if (rx >= 2 && ry >= 2) {
+      EXPECT_GT(inside, 0);
+    }
   }
 }
 
@@ -320,7 +322,9 @@ TEST(Clipping, LinesFromFarAwayCrossTheRasterCorrectly) {
   raster.line(INT_MIN / 2, 240, INT_MAX / 2, 240, 10);  // the whole of row 240
   raster.line(100, INT_MIN, 100, INT_MAX, 11);          // the whole of column 100
   for (int x = 0; x < Raster::kWidth; ++x) {
-    if (x != 100) EXPECT_EQ(raster.pixel(x, 240), 10);
+    if (x != 100) {
+      EXPECT_EQ(raster.pixel(x, 240), 10);
+    }
   }
   for (int y = 0; y < Raster::kHeight; ++y) EXPECT_EQ(raster.pixel(100, y), 11);
   Raster diagonal;
