@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <utility>
 
 #include "platform/font.hpp"
 #include "platform/raster_detail.hpp"
@@ -42,6 +44,16 @@ long long minorAt(long long i, long long n, long long from, long long delta) {
   return delta < 0 ? from - offset : from + offset;
 }
 
+// The steps i of 0..n at which start + step * i (step 1 or -1) lies in 0..size-1.
+std::pair<long long, long long> stepsWithin(int start, long long step, long long n, int size) {
+  if (step > 0) {
+    return {std::max(0LL, -static_cast<long long>(start)),
+            std::min(n, static_cast<long long>(size - 1) - start)};
+  }
+  return {std::max(0LL, static_cast<long long>(start) - (size - 1)),
+          std::min(n, static_cast<long long>(start))};
+}
+
 }  // namespace
 
 Raster::Raster() {
@@ -69,15 +81,7 @@ void Raster::line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   if (std::llabs(dx) >= std::llabs(dy)) {
     const long long n = std::llabs(dx);
     const long long step = dx < 0 ? -1 : 1;
-    long long first = 0;
-    long long last = n;
-    if (step > 0) {
-      first = std::max(first, -static_cast<long long>(x1));
-      last = std::min(last, static_cast<long long>(kWidth - 1) - x1);
-    } else {
-      first = std::max(first, static_cast<long long>(x1) - (kWidth - 1));
-      last = std::min(last, static_cast<long long>(x1));
-    }
+    const auto [first, last] = stepsWithin(x1, step, n, kWidth);
     for (long long i = first; i <= last; ++i) {
       const long long x = x1 + step * i;
       const long long y = minorAt(i, n, y1, dy);
@@ -86,15 +90,7 @@ void Raster::line(int x1, int y1, int x2, int y2, std::uint8_t colour) {
   } else {
     const long long n = std::llabs(dy);
     const long long step = dy < 0 ? -1 : 1;
-    long long first = 0;
-    long long last = n;
-    if (step > 0) {
-      first = std::max(first, -static_cast<long long>(y1));
-      last = std::min(last, static_cast<long long>(kHeight - 1) - y1);
-    } else {
-      first = std::max(first, static_cast<long long>(y1) - (kHeight - 1));
-      last = std::min(last, static_cast<long long>(y1));
-    }
+    const auto [first, last] = stepsWithin(y1, step, n, kHeight);
     for (long long i = first; i <= last; ++i) {
       const long long y = y1 + step * i;
       const long long x = minorAt(i, n, x1, dx);
