@@ -293,9 +293,15 @@ TEST(CommandInterpreter, AConsoleThatUnwindsTakesTheProgramWithIt) {
 // An emulator asked to end can still write the game's save file; one that pays no
 // attention is killed, so nothing outlives the console either way.
 TEST(CommandInterpreter, AnUnwindingConsoleAsksTheProgramToEndFirst) {
+  // The console unwinds only once the program has shown "started", that is once
+  // it has set up its SIGTERM handling: a slow start (a loaded machine, the
+  // sanitizer build) must not let the signal arrive before the handler exists.
   struct Unwinding : FakeShellHost {
     void shellProgramRunning() override {
-      if (++running == 3) throw std::runtime_error("window closed");
+      ++running;
+      if (text().find("started") != std::string::npos || running > 4000) {
+        throw std::runtime_error("window closed");
+      }
     }
   };
   TempFolder temp;
