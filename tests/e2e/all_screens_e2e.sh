@@ -13,18 +13,6 @@ BLUE=0000AA   # 1
 GREEN=00AA00  # 2
 GREY=AAAAAA   # 7
 
-# Waits for a pixel lit by a glyph of the font, so each step starts only once
-# the screen shows what the step before it drew.
-shows() { # X Y RRGGBB TIMEOUT WHAT
-  e2e_wait_pixel "$1" "$2" "$3" "$4" || e2e_fail "not shown: $5"
-}
-# The menu's "■" of "Configurar Video" (row 2) is grey on every settings screen
-# and yellow only in the menu; "■EXECUTAR" (row 28) is the menu's last text.
-menu_shown() {
-  shows 331 23 "$YELLOW" 60 "the menu's mark of Configurar Video, row 2"
-  shows 267 439 "$YELLOW" 10 "the menu's EXECUTAR mark, row 28, drawn last"
-}
-
 e2e_setup
 roms="$E2E_DIR/ROMS"
 mkdir -p "$roms"
@@ -35,46 +23,46 @@ rm -f "$NIRK_ARGS_FILE"
 e2e_start_vanto
 
 # The ROM screen: the name typed at its prompt.
-menu_shown
+e2e_menu_shown
 e2e_click 27 23
-shows 27 25 "$BLUE" 10 "ESCOLHER ROM as the current item"
-shows 9 55 "$GREY" 20 "the N of the ROM-name prompt, row 4"
+e2e_shows 27 25 "$BLUE" 10 "ESCOLHER ROM as the current item"
+e2e_shows 9 55 "$GREY" 20 "the N of the ROM-name prompt, row 4"
 e2e_type "MELDAX"
 e2e_key Return
 
 # The sound screen: stereo inverted, then the volume 12.
-menu_shown
+e2e_menu_shown
 e2e_click 171 23
-shows 171 25 "$BLUE" 10 "CONFIGURAR SOM as the current item"
+e2e_shows 171 25 "$BLUE" 10 "CONFIGURAR SOM as the current item"
 e2e_click 291 103 # stereo "■INVERTIDO"
-shows 291 103 "$WHITE" 10 "the INVERTIDO mark of row 7 in white"
+e2e_shows 291 103 "$WHITE" 10 "the INVERTIDO mark of row 7 in white"
 e2e_click 195 135 # volume "■ALTERAR"
-shows 9 197 "$GREEN" 10 "the V of the volume prompt, row 13"
+e2e_shows 9 197 "$GREEN" 10 "the V of the volume prompt, row 13"
 e2e_type "12"
 e2e_key Return
-shows 84 136 "$GREEN" 10 "the 1 of the volume (12) on row 9"
+e2e_shows 84 136 "$GREEN" 10 "the 1 of the volume (12) on row 9"
 e2e_shot all_screens_sound
 e2e_click 195 167 # "■CONTINUAR"
 
 # The video screen: mode "360x144".
-menu_shown
+e2e_menu_shown
 e2e_click 331 23
-shows 331 25 "$BLUE" 10 "CONFIGURAR VIDEO as the current item"
+e2e_shows 331 25 "$BLUE" 10 "CONFIGURAR VIDEO as the current item"
 e2e_click 51 135 # mode line "360x144"
-shows 123 68 "$GREEN" 10 "the mode's label on row 5 from column 16"
+e2e_shows 123 68 "$GREEN" 10 "the mode's label on row 5 from column 16"
 e2e_click 51 343 # "CONCLUIDO"
 
 # The advanced options screen: CRC check off, background capture on.
-menu_shown
+e2e_menu_shown
 e2e_click 507 23
-shows 507 25 "$BLUE" 10 "OPTIONS/SETUP as the current item"
+e2e_shows 507 25 "$BLUE" 10 "OPTIONS/SETUP as the current item"
 e2e_click 467 183 # "■NAO" of row 12
-shows 467 186 "$YELLOW" 10 "the NAO mark of row 12 in yellow"
+e2e_shows 467 186 "$YELLOW" 10 "the NAO mark of row 12 in yellow"
 e2e_click 403 199 # "■SIM" of row 13
-shows 403 202 "$YELLOW" 10 "the SIM mark of row 13 in yellow"
+e2e_shows 403 202 "$YELLOW" 10 "the SIM mark of row 13 in yellow"
 e2e_click 51 343 # "CONCLUIDO"
 
-menu_shown
+e2e_menu_shown
 e2e_click 267 439 # "■EXECUTAR"
 e2e_wait_file "$NIRK_ARGS_FILE" 20 || e2e_fail "nirk was not started"
 # The stand-in ends its record of a run with a line "--".

@@ -17,6 +17,8 @@
 #   e2e_key KEYSYM..            presses keys (xdotool names: Return, F1, ...)
 #   e2e_wait_pixel X Y RRGGBB [timeout_s]  until raster pixel X,Y shows the colour;
 #                               answers 1 (and saves a screenshot) when it does not
+#   e2e_shows X Y RRGGBB TIMEOUT WHAT  e2e_wait_pixel, and the test fails naming WHAT
+#   e2e_menu_shown              until the main menu is drawn whole
 #   e2e_wait_file PATH [timeout_s]   until the file exists; 1 when it does not
 #   e2e_shot NAME               the window as $VANTO_E2E_ARTIFACTS/NAME.png
 #   e2e_window_size             prints the window's size, WIDTHxHEIGHT
@@ -277,6 +279,18 @@ e2e_wait_pixel() {
     fi
     sleep 0.1
   done
+}
+
+# Each step of a test starts only once the screen shows what the step before it drew.
+e2e_shows() {  # X Y RRGGBB TIMEOUT WHAT
+  e2e_wait_pixel "$1" "$2" "$3" "$4" || e2e_fail "not shown: $5"
+}
+
+# The menu's "■" of "Configurar Video" (row 2) is grey on every settings screen
+# and yellow only in the menu; "■EXECUTAR" (row 28) is the menu's last text.
+e2e_menu_shown() {
+  e2e_shows 331 23 FFFF55 60 "the menu's mark of Configurar Video, row 2"
+  e2e_shows 267 439 FFFF55 10 "the menu's EXECUTAR mark, row 28, drawn last"
 }
 
 e2e_wait_file() {

@@ -10,50 +10,40 @@ YELLOW=FFFF55  # 14
 BLUE=0000AA    # 1
 GREEN=00AA00   # 2
 
-# Waits for a pixel lit by a glyph of the font, so each step starts only once
-# the screen shows what the step before it drew.
-shows() {  # X Y RRGGBB TIMEOUT WHAT
-  e2e_wait_pixel "$1" "$2" "$3" "$4" || e2e_fail "not shown: $5"
-}
-menu_shown() {
-  shows 331 23 "$YELLOW" 60 "the menu's mark of Configurar Video, row 2"
-  shows 267 439 "$YELLOW" 10 "the menu's EXECUTAR mark, row 28, drawn last"
-}
-
 e2e_setup
 rm -f "$NIRK_ARGS_FILE"
 e2e_start_vanto
 
 # The video screen: mode "360x144", then a background file typed with a blank.
-menu_shown
+e2e_menu_shown
 e2e_click 331 23
-shows 331 25 "$BLUE" 10 "CONFIGURAR VIDEO as the current item"
+e2e_shows 331 25 "$BLUE" 10 "CONFIGURAR VIDEO as the current item"
 e2e_click 51 135                     # mode line "360x144"
-shows 123 68 "$GREEN" 10 "the mode's label on row 5 from column 16"
+e2e_shows 123 68 "$GREEN" 10 "the mode's label on row 5 from column 16"
 e2e_click 51 214                     # "Trocar GIF de fundo"
-shows 51 276 "$GREEN" 10 "the background prompt on row 18, in the mode's colour"
+e2e_shows 51 276 "$GREEN" 10 "the background prompt on row 18, in the mode's colour"
 e2e_type "meu fundo.gif"
 e2e_key Return
-shows 113 246 "$GREEN" 10 "the background name on row 16 from column 15"
+e2e_shows 113 246 "$GREEN" 10 "the background name on row 16 from column 15"
 e2e_shot settings_video
 e2e_click 51 343                     # "CONCLUIDO"
 
 # The advanced options screen: a VBLANK frequency, CRC check off, capture on.
-menu_shown
+e2e_menu_shown
 e2e_click 507 23
-shows 507 25 "$BLUE" 10 "OPTIONS/SETUP as the current item"
+e2e_shows 507 25 "$BLUE" 10 "OPTIONS/SETUP as the current item"
 e2e_click 403 103                    # "■Alterar" of row 7
-shows 505 100 "$GREEN" 10 "the Hz prompt of row 7 from column 64"
+e2e_shows 505 100 "$GREEN" 10 "the Hz prompt of row 7 from column 64"
 e2e_type "59"
 e2e_key Return
 e2e_click 467 183                    # "■NAO" of row 12
-shows 467 186 "$YELLOW" 10 "the NAO mark of row 12 in yellow"
+e2e_shows 467 186 "$YELLOW" 10 "the NAO mark of row 12 in yellow"
 e2e_click 403 199                    # "■SIM" of row 13
-shows 403 202 "$YELLOW" 10 "the SIM mark of row 13 in yellow"
+e2e_shows 403 202 "$YELLOW" 10 "the SIM mark of row 13 in yellow"
 e2e_shot settings_options
 e2e_click 51 343                     # "CONCLUIDO"
 
-menu_shown
+e2e_menu_shown
 e2e_click 267 439                    # "■EXECUTAR"
 e2e_wait_file "$NIRK_ARGS_FILE" 20 || e2e_fail "nirk was not started"
 # The stand-in ends its record of a run with a line "--".
