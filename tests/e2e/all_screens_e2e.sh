@@ -64,12 +64,7 @@ e2e_click 51 343 # "CONCLUIDO"
 
 e2e_menu_shown
 e2e_click 267 439 # "■EXECUTAR"
-e2e_wait_file "$NIRK_ARGS_FILE" 20 || e2e_fail "nirk was not started"
-# The stand-in ends its record of a run with a line "--".
-for _ in $(seq 50); do
-  grep -qx -- '--' "$NIRK_ARGS_FILE" && break
-  sleep 0.1
-done
+e2e_wait_nirk_record
 e2e_shot all_screens_launch
 
 expected="$roms/MELDAX.*"$'\n-stereo\n2\n-volume\n12\n-video\n2\n-nocrc\n-csw\n--'

@@ -29,8 +29,7 @@ e2e_wait_pixel "$N_X" "$N_Y" "$GREY" 20 || e2e_fail "the emulator's output is no
 e2e_wait_pixel 436 470 "$GREY" 20 || e2e_fail "no hint that a key is awaited"
 e2e_shot launch_message
 
-# The stand-in ends its record with a line "--" once it has written it whole.
-for _ in $(seq 50); do grep -qx -- '--' "$NIRK_ARGS_FILE" && break; sleep 0.1; done
+e2e_wait_nirk_record
 args=$(cat "$NIRK_ARGS_FILE")
 [ "$args" = "--" ] || e2e_fail "nirk got arguments: $(printf '%q' "$args")"
 

@@ -20,6 +20,8 @@
 #   e2e_shows X Y RRGGBB TIMEOUT WHAT  e2e_wait_pixel, and the test fails naming WHAT
 #   e2e_menu_shown              until the main menu is drawn whole
 #   e2e_wait_file PATH [timeout_s]   until the file exists; 1 when it does not
+#   e2e_wait_nirk_record        until the stand-in nirk has written its record of a
+#                               run whole to $NIRK_ARGS_FILE; fails the test if it never starts
 #   e2e_shot NAME               the window as $VANTO_E2E_ARTIFACTS/NAME.png
 #   e2e_window_size             prints the window's size, WIDTHxHEIGHT
 #   e2e_screen_colour SX SY     prints the colour of a screen pixel, RRGGBB
@@ -301,6 +303,15 @@ e2e_wait_file() {
       _e2e_log "no file $path after ${timeout} s"
       return 1
     fi
+    sleep 0.1
+  done
+}
+
+e2e_wait_nirk_record() {
+  e2e_wait_file "$NIRK_ARGS_FILE" 20 || e2e_fail "nirk was not started"
+  # The stand-in ends its record of a run with a line "--" once it has written it whole.
+  for _ in $(seq 50); do
+    grep -qx -- '--' "$NIRK_ARGS_FILE" && return 0
     sleep 0.1
   done
 }

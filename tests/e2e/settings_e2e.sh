@@ -45,12 +45,7 @@ e2e_click 51 343                     # "CONCLUIDO"
 
 e2e_menu_shown
 e2e_click 267 439                    # "■EXECUTAR"
-e2e_wait_file "$NIRK_ARGS_FILE" 20 || e2e_fail "nirk was not started"
-# The stand-in ends its record of a run with a line "--".
-for _ in $(seq 50); do
-  grep -qx -- '--' "$NIRK_ARGS_FILE" && break
-  sleep 0.1
-done
+e2e_wait_nirk_record
 
 expected=$'-video\n2\n-background\nmeu fundo.gif\n-ifreq\n59\n-nocrc\n-csw\n--'
 actual=$(cat "$NIRK_ARGS_FILE")
