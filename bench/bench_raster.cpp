@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/raster.hpp"
+#include "platform/raster/raster.hpp"
 
 namespace {
 

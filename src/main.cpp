@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "core/program.hpp"
-#include "platform/sdl_console.hpp"
+#include "app/program.hpp"
+#include "platform/sdl/sdl_console.hpp"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/screen_loop.hpp"
 #include "core/program_state.hpp"
-#include "core/screen_loop.hpp"
 #include "current_dir_fixture.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
 
 namespace vanto {
 namespace {

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "mgba_locator.hpp"
-#include "rom_lookup.hpp"
-#include "switch_mapping.hpp"
+#include "bridge/mgba_locator.hpp"
+#include "bridge/rom_lookup.hpp"
+#include "bridge/switch_mapping.hpp"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "platform/command_interpreter.hpp"
+#include "platform/shell/command_interpreter.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -18,10 +18,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp850.hpp"
-#include "platform/headless_console.hpp"
-#include "platform/output_pager.hpp"
-#include "platform/program_runner.hpp"
+#include "platform/headless/headless_console.hpp"
+#include "platform/shell/output_pager.hpp"
+#include "platform/shell/program_runner.hpp"
+#include "platform/text/cp850.hpp"
 #include "support/screen_text.hpp"
 
 namespace vanto {

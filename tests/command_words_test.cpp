@@ -1,4 +1,4 @@
-#include "platform/command_words.hpp"
+#include "platform/shell/command_words.hpp"
 
 #include <gtest/gtest.h>
 

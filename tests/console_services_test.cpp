@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/console_time.hpp"
-#include "platform/cp850.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
+#include "platform/headless/png_image.hpp"
 #include "platform/keys.hpp"
-#include "platform/png_image.hpp"
+#include "platform/text/cp850.hpp"
 #include "support/screen_text.hpp"
 
 namespace vanto {

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/cp850.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
+#include "platform/text/cp850.hpp"
 #include "support/screen_text.hpp"
 
 namespace vanto {

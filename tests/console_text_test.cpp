@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/cp850.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
 #include "platform/keys.hpp"
+#include "platform/text/cp850.hpp"
 #include "support/screen_text.hpp"
 
 namespace vanto {

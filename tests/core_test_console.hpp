@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_console.hpp"
-#include "platform/raster.hpp"
+#include "platform/headless/headless_console.hpp"
+#include "platform/raster/raster.hpp"
 
 namespace vanto::testing {
 

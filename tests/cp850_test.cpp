@@ -1,7 +1,7 @@
 // Code page 850 <-> Unicode: the whole table, UTF-8 conversion both ways and the
 // handling of what code page 850 cannot hold.
 
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 
 #include <gtest/gtest.h>
 

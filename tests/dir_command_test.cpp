@@ -1,4 +1,4 @@
-#include "platform/dir_command.hpp"
+#include "platform/shell/dir_command.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/command_words.hpp"
-#include "platform/cp850.hpp"
+#include "platform/shell/command_words.hpp"
+#include "platform/text/cp850.hpp"
 
 namespace vanto {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "core/main_menu.hpp"
 #include "core/program_state.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {

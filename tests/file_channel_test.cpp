@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/console.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
 
 namespace vanto {
 namespace {

@@ -1,7 +1,7 @@
 // The generated font: our own glyphs, and Unifont's where the screens depend on
 // their shape.
 
-#include "platform/font.hpp"
+#include "platform/raster/font.hpp"
 
 #include <gtest/gtest.h>
 

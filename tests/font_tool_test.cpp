@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 
 extern char** environ;
 

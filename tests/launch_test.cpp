@@ -15,7 +15,7 @@
 
 #include "core_test_console.hpp"
 #include "launch/command_line.hpp"
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 
 namespace vanto {
 namespace {

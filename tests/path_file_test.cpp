@@ -11,7 +11,7 @@
 
 #include "core/program_state.hpp"
 #include "current_dir_fixture.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
 #include "screens/screens.hpp"
 
 namespace vanto {

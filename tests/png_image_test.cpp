@@ -1,7 +1,7 @@
 // Indexed PNG snapshots of the raster: written in the palette, read back as the
 // same colour numbers, and clear errors naming the file.
 
-#include "platform/png_image.hpp"
+#include "platform/headless/png_image.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "platform/errors.hpp"
 
 namespace vanto {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/screen_loop.hpp"
+#include "app/screen_loop.hpp"
 #include "core_test_console.hpp"
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 
 namespace vanto {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/raster.hpp"
+#include "platform/raster/raster.hpp"
 
 namespace vanto {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/raster.hpp"
+#include "platform/raster/raster.hpp"
 
 namespace vanto {
 namespace {

@@ -1,14 +1,14 @@
 // The raster's pixels, blocks, text cells and scrolling, and golden pictures of it.
 
-#include "platform/raster.hpp"
+#include "platform/raster/raster.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <numbers>
 
-#include "platform/cp850.hpp"
-#include "platform/font.hpp"
+#include "platform/raster/font.hpp"
+#include "platform/text/cp850.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {

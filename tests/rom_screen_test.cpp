@@ -13,8 +13,8 @@
 
 #include "core/program_state.hpp"
 #include "current_dir_fixture.hpp"
-#include "platform/cp850.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
+#include "platform/text/cp850.hpp"
 #include "screen_cells.hpp"
 #include "screens/screens.hpp"
 #include "support/golden.hpp"

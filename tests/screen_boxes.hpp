@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/program_state.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
 
 namespace vanto::testing {
 

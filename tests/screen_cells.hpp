@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/cp850.hpp"
-#include "platform/raster.hpp"
+#include "platform/raster/raster.hpp"
+#include "platform/text/cp850.hpp"
 
 namespace vanto::testing {
 

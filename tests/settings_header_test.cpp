@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core_test_console.hpp"
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {

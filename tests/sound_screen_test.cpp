@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/program_state.hpp"
-#include "platform/cp850.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
+#include "platform/text/cp850.hpp"
 #include "screen_cells.hpp"
 #include "screens/screens.hpp"
 #include "support/golden.hpp"

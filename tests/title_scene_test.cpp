@@ -12,7 +12,7 @@
 
 #include "core/main_menu.hpp"
 #include "core/title_scene_phases.hpp"
-#include "platform/headless_console.hpp"
+#include "platform/headless/headless_console.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {

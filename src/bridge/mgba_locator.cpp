@@ -1,4 +1,4 @@
-#include "mgba_locator.hpp"
+#include "bridge/mgba_locator.hpp"
 
 #include <unistd.h>
 

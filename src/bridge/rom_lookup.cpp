@@ -1,4 +1,4 @@
-#include "rom_lookup.hpp"
+#include "bridge/rom_lookup.hpp"
 
 #include <algorithm>
 #include <array>

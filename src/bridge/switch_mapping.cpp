@@ -1,4 +1,4 @@
-#include "switch_mapping.hpp"
+#include "bridge/switch_mapping.hpp"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "core/menu_text.hpp"
 #include "core/title_scene.hpp"
 #include "input/hit_box.hpp"
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 
 namespace vanto {
 

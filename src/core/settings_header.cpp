@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/menu_text.hpp"
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 
 namespace vanto {
 

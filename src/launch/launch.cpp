@@ -1,7 +1,7 @@
 #include "launch/launch.hpp"
 
 #include "launch/command_line.hpp"
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 
 namespace vanto {
 

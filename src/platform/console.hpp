@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/errors.hpp"
 #include "platform/pointer_driver.hpp"
+#include "platform/raster/shapes.hpp"
 
 namespace vanto {
 
@@ -15,35 +17,8 @@ namespace vanto {
 // for, and for "the paint colour" where paint asks for its border.
 inline constexpr int kDefaultColour = -1;
 
-// Angles in radians, 0 to the right of the centre, pi/2 above it; the arc runs
-// counter-clockwise from start to end.
-struct ArcAngles {
-  float start;
-  float end;
-};
-inline constexpr std::optional<ArcAngles> kFullCircle = std::nullopt;
-
-// A rectangle of raster pixels, as getBlock takes it and putBlock puts it back.
-struct BlockBuffer {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;  // row by row, one colour number a pixel
-};
-
 // Form A shows the prompt alone; form B shows the prompt followed by "? ".
 enum class PromptForm { A, B };
-
-// Thrown by endProgram, and by a console when the user closes the window or the
-// process is asked to stop: the program unwinds and exits with this status.
-struct ProgramEnded {
-  int status = 0;
-};
-
-// Thrown when a platform call fails (a file that cannot be written, a missing
-// display). The message names the file or resource and the system's reason.
-struct PlatformError {
-  std::string message;
-};
 
 class Console {
  public:

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/console_time.hpp"
-#include "platform/cp850.hpp"
 #include "platform/file_channel.hpp"
 #include "platform/keys.hpp"
+#include "platform/text/cp850.hpp"
 
 namespace vanto {
 
@@ -132,7 +133,11 @@ void RasterConsole::paint(float x, float y, int colour, int border) {
 
 void RasterConsole::getBlock(float x1, float y1, float x2, float y2, BlockBuffer& buffer) {
   record("getBlock", joined(x1, y1, x2, y2));
-  raster_.getBlock(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), buffer);
+  try {
+    raster_.getBlock(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), buffer);
+  } catch (const std::length_error& tooLarge) {
+    throw PlatformError{tooLarge.what()};
+  }
   passTime(console_time::kDrawCallSeconds);
 }
 

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/console.hpp"
-#include "platform/raster.hpp"
+#include "platform/raster/raster.hpp"
 
 namespace vanto {
 

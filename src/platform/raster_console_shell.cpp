@@ -1,8 +1,8 @@
 // runShell: the command interpreter runs inside the console, printing through its
 // text services and waiting for keys through its devices.
 
-#include "platform/command_interpreter.hpp"
 #include "platform/raster_console.hpp"
+#include "platform/shell/command_interpreter.hpp"
 
 namespace vanto {
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "core/settings_header.hpp"
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 #include "screens/path_file.hpp"
 #include "screens/rom_name.hpp"
 #include "screens/screens.hpp"

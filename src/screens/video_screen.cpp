@@ -9,7 +9,7 @@
 
 #include "core/settings_header.hpp"
 #include "input/hit_box.hpp"
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 #include "screens/screens.hpp"
 
 namespace vanto {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl_console.hpp"
+#include "platform/sdl/sdl_console.hpp"
 
 namespace {
 

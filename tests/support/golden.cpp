@@ -7,7 +7,8 @@
 #include <iostream>
 #include <string_view>
 
-#include "platform/png_image.hpp"
+#include "platform/errors.hpp"
+#include "platform/headless/png_image.hpp"
 
 namespace vanto::testing {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/raster.hpp"
+#include "platform/raster/raster.hpp"
 
 namespace vanto::testing {
 

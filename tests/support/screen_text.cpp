@@ -1,6 +1,6 @@
 #include "support/screen_text.hpp"
 
-#include "platform/font.hpp"
+#include "platform/raster/font.hpp"
 
 namespace vanto::testing {
 

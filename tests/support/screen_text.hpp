@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/raster.hpp"
+#include "platform/raster/raster.hpp"
 
 namespace vanto::testing {
 

@@ -1,0 +1,211 @@
+#include "platform/headless/headless_console.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/console_time.hpp"
+#include "platform/headless/png_image.hpp"
+#include "platform/keys.hpp"
+
+namespace vanto {
+
+namespace {
+
+constexpr int kPointerButtons = 3;
+constexpr char32_t kReplacement = 0xFFFD;
+
+// UTF-8 to code points; a byte that starts no valid sequence becomes U+FFFD, a
+// character no code page holds, so a test can script a key that is refused.
+std::vector<char32_t> decodeUtf8(std::string_view text) {
+  std::vector<char32_t> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t extra = 0;
+    char32_t code = byte;
+    if ((byte & 0xE0) == 0xC0) {
+      extra = 1;
+      code = byte & 0x1F;
+    } else if ((byte & 0xF0) == 0xE0) {
+      extra = 2;
+      code = byte & 0x0F;
+    } else if ((byte & 0xF8) == 0xF0) {
+      extra = 3;
+      code = byte & 0x07;
+    } else if (byte >= 0x80) {
+      extra = text.size();  // no valid start
+    }
+    bool valid = i + extra < text.size();
+    for (std::size_t k = 1; valid && k <= extra; ++k) {
+      auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      out.push_back(kReplacement);
+      ++i;
+      continue;
+    }
+    out.push_back(code);
+    i += extra + 1;
+  }
+  return out;
+}
+
+char32_t asKey(char32_t code) {
+  return code == U'\n' ? keys::kEnter : code;
+}
+
+}  // namespace
+
+// The pointer as a script: each read takes the next reading, as many times over
+// as it was queued for.
+class HeadlessConsole::ScriptedPointer : public PointerDriver {
+ public:
+  int reset() override {
+    ++resets_;
+    return kPointerButtons;
+  }
+  void show() override { visible_ = true; }
+  void hide() override { visible_ = false; }
+  PointerReading read() override {
+    if (script_.empty()) throw ScriptExhausted{};
+    Step& step = script_.front();
+    PointerReading reading = step.reading;
+    if (--step.polls <= 0) script_.pop_front();
+    x_ = reading.x;
+    y_ = reading.y;
+    return reading;
+  }
+  void setPosition(int x, int y) override {
+    x_ = x;
+    y_ = y;
+  }
+
+  void queue(PointerReading reading, int polls) {
+    if (polls > 0) script_.push_back({reading, polls});
+  }
+  std::size_t readingsLeft() const {
+    std::size_t left = 0;
+    for (const Step& step : script_) left += static_cast<std::size_t>(step.polls);
+    return left;
+  }
+
+  bool visible_ = false;
+  int resets_ = 0;
+  int x_ = 0;
+  int y_ = 0;
+
+ private:
+  struct Step {
+    PointerReading reading;
+    int polls;
+  };
+  std::deque<Step> script_;
+};
+
+HeadlessConsole::HeadlessConsole() : pointer_(std::make_unique<ScriptedPointer>()) {}
+
+HeadlessConsole::~HeadlessConsole() = default;
+
+void HeadlessConsole::queuePointer(PointerReading reading, int polls) {
+  pointer_->queue(reading, polls);
+}
+
+std::size_t HeadlessConsole::pointerReadingsLeft() const {
+  return pointer_->readingsLeft();
+}
+
+void HeadlessConsole::queueKeys(std::string_view utf8) {
+  for (char32_t code : decodeUtf8(utf8)) keys_.push_back(asKey(code));
+}
+
+void HeadlessConsole::queueKey(char32_t key) {
+  keys_.push_back(key);
+}
+
+void HeadlessConsole::typeLine(std::string_view utf8) {
+  queueKeys(utf8);
+  keys_.push_back(keys::kEnter);
+}
+
+void HeadlessConsole::queueKeysDuringProgram(std::string_view utf8) {
+  for (char32_t code : decodeUtf8(utf8)) keysForProgram_.push_back(asKey(code));
+}
+
+void HeadlessConsole::setShellHandler(std::function<void(const std::string& command)> handler) {
+  shellHandler_ = std::move(handler);
+}
+
+std::size_t HeadlessConsole::countCalls(std::string_view name) const {
+  return static_cast<std::size_t>(
+      std::count_if(calls_.begin(), calls_.end(),
+                    [name](const RecordedCall& call) { return call.name == name; }));
+}
+
+bool HeadlessConsole::pointerVisible() const {
+  return pointer_->visible_;
+}
+int HeadlessConsole::pointerResets() const {
+  return pointer_->resets_;
+}
+int HeadlessConsole::pointerX() const {
+  return pointer_->x_;
+}
+int HeadlessConsole::pointerY() const {
+  return pointer_->y_;
+}
+
+void HeadlessConsole::writePng(const std::string& path) const {
+  writeIndexedPng(path, raster_);
+}
+
+PointerDriver& HeadlessConsole::pointer() {
+  return *pointer_;
+}
+
+void HeadlessConsole::busyDelay(long counts) {
+  if (counts > 0) busyCounts_ += counts;
+  RasterConsole::busyDelay(counts);
+}
+
+void HeadlessConsole::record(std::string_view name, const std::string& args) {
+  calls_.push_back(RecordedCall{std::string(name), args});
+}
+
+std::optional<char32_t> HeadlessConsole::nextKey(bool wait) {
+  std::deque<char32_t>& source = programRunning_ && !programKeys_.empty() ? programKeys_ : keys_;
+  if (source.empty()) {
+    if (wait) throw ScriptExhausted{};
+    return std::nullopt;
+  }
+  char32_t key = source.front();
+  source.pop_front();
+  return key;
+}
+
+void HeadlessConsole::startTone(float freqHz, double seconds) {
+  auto ticks = static_cast<float>(seconds * console_time::kTimerTicksPerSecond);
+  tones_.push_back(RecordedTone{freqHz, ticks, clock_});
+}
+
+void HeadlessConsole::programStarting() {
+  programRunning_ = true;
+  programKeys_ = std::move(keysForProgram_);
+  keysForProgram_.clear();
+}
+
+void HeadlessConsole::programEnded() {
+  programRunning_ = false;
+  programKeys_.clear();
+}
+
+void HeadlessConsole::runInterpreter(const std::string& command, ShellHost& host) {
+  if (shellHandler_) {
+    shellHandler_(command);
+  } else {
+    RasterConsole::runInterpreter(command, host);
+  }
+}
+
+}  // namespace vanto

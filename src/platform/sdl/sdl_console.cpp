@@ -1,0 +1,401 @@
+#include "platform/sdl/sdl_console.hpp"
+
+#include <SDL.h>
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <thread>
+
+#include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_keys.hpp"
+#include "platform/sdl/sdl_pointer.hpp"
+#include "platform/sdl/sdl_signals.hpp"
+#include "platform/sdl/sdl_window.hpp"
+#include "platform/text/cp850.hpp"
+
+namespace vanto {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A blocking wait looks at the stop flag at least this often: a signal handler
+// cannot wake SDL's wait itself.
+constexpr Clock::duration kLongestWait = 10ms;
+// The console clock may run this far ahead of the wall clock before it sleeps.
+constexpr Clock::duration kPacingSlack = 2ms;
+// When the console clock falls further behind than this (the program waited for
+// input, or the machine was busy), it is held to the wall clock from there on
+// instead of rushing to catch up.
+constexpr Clock::duration kPacingLag = 50ms;
+// The display is asked for new events at most this often.
+constexpr Clock::duration kPumpInterval = 500us;
+// However quiet the display, SDL is asked for events at least this often.
+constexpr Clock::duration kPumpSafety = 50ms;
+// How long a pointer poll that finds nothing new rests before it answers; with
+// the system timer's slack it stays within a millisecond.
+constexpr Clock::duration kPointerRest = 900us;
+// Keys typed faster than the program takes them; more are dropped, as a keyboard
+// buffer does.
+constexpr std::size_t kKeyBufferLimit = 64;
+
+constexpr int kErrorColour = 12;
+constexpr int kHintColour = 7;
+constexpr const char* kContinueHint = "Tecle algo para continuar.";
+
+struct SdlLibrary {
+  SdlLibrary() = default;
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+  ~SdlLibrary() { SDL_Quit(); }
+};
+
+}  // namespace
+
+struct SdlConsole::Parts {
+  explicit Parts(const Raster& shown)
+      : raster(shown),
+        pointer(
+            window, [this] { return pump(); },
+            [this](bool quiet) {
+              if (quiet) pointerRest();
+              present();
+            }),
+        wallAnchor(Clock::now()) {}
+
+  // Handles every event that is waiting; answers whether there was any. Throws
+  // ProgramEnded once the window is closed or a stop signal has come.
+  //
+  // Asking the display for events costs several system calls, and the screens'
+  // polling loops ask a few times a pass, a thousand passes a second. So it asks
+  // at most once every kPumpInterval, and where the display's descriptor is known
+  // only when that has data, when the window has just talked to the display, or
+  // when kPumpSafety has passed.
+  bool pump() {
+    checkStop();
+    auto now = Clock::now();
+    if (now - lastPump < kPumpInterval) return drain();
+    lastPump = now;
+    if (!pumpOwed(now) && !displayReady(Clock::duration::zero())) return drain();
+    return fullPump(now);
+  }
+
+  bool pumpOwed(Clock::time_point now) {
+    bool talked = window.takeTalked();
+    return talked || window.eventDescriptor() < 0 || now - lastFullPump >= kPumpSafety;
+  }
+
+  bool fullPump(Clock::time_point now) {
+    lastPump = lastFullPump = now;
+    SDL_PumpEvents();
+    return drain();
+  }
+
+  // Whether the display's descriptor has data, waiting up to `wait` for it. An
+  // interrupted wait answers yes, so that the caller looks.
+  bool displayReady(Clock::duration wait) {
+    pollfd watched{window.eventDescriptor(), POLLIN, 0};
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
+    timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+    return ppoll(&watched, 1, &timeout, nullptr) != 0;
+  }
+
+  // Handles the events already in SDL's queue, without asking the display.
+  bool drain() {
+    bool any = false;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+      handle(event);
+      any = true;
+    }
+    checkStop();
+    return any;
+  }
+
+  void checkStop() const {
+    if (closeRequested || sdl_signals::stopRequested()) throw ProgramEnded{0};
+  }
+
+  // Sleeps until an event comes or `longest` has passed, and handles what came.
+  void waitForEvent(Clock::duration longest) {
+    if (longest < 1ms) {
+      if (longest > Clock::duration::zero()) std::this_thread::sleep_for(longest);
+    } else {
+      int ms =
+          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count());
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+      lastPump = lastFullPump = Clock::now();
+      drain();
+    }
+    pump();
+  }
+
+  // The pointer poll's rest when it found nothing new: waits on the display's
+  // descriptor, so that an event ends the rest at once.
+  void pointerRest() {
+    checkStop();
+    if (window.eventDescriptor() < 0) {
+      std::this_thread::sleep_for(kPointerRest);
+      pump();
+    } else {
+      bool ready = displayReady(kPointerRest);
+      auto now = Clock::now();
+      lastPump = now;
+      if (ready || pumpOwed(now)) {
+        fullPump(now);
+      } else {
+        drain();
+      }
+    }
+  }
+
+  // One pass of a blocking wait: sleep until the next event or the next look at
+  // the raster, then show it if it changed.
+  void rest() {
+    auto wait = std::clamp<Clock::duration>(window.timeUntilDue(), 1ms, kLongestWait);
+    waitForEvent(wait);
+    present();
+  }
+
+  void present() { window.presentIfDue(raster, touched); }
+
+  void sleepUntil(Clock::time_point target) {
+    for (;;) {
+      pump();
+      present();
+      auto now = Clock::now();
+      if (now >= target) return;
+      auto wait = std::min<Clock::duration>({target - now, window.timeUntilDue(), kLongestWait});
+      waitForEvent(std::max<Clock::duration>(wait, 100us));
+    }
+  }
+
+  void handle(const SDL_Event& event) {
+    switch (event.type) {
+      case SDL_QUIT:
+        closeRequested = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            closeRequested = true;
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+            window.invalidate();
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        handleKeyDown(event);
+        break;
+      case SDL_TEXTINPUT:
+        for (char32_t key : sdl_keys::decodeUtf8(event.text.text)) pushKey(key);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (!programRunning) pointer.buttonPressed(event.button.button, event.button.timestamp);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void handleKeyDown(const SDL_Event& event) {
+    SDL_Keycode key = event.key.keysym.sym;
+    bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+    if (key == SDLK_F11 || (enter && (event.key.keysym.mod & KMOD_ALT))) {
+      if (!event.key.repeat) window.toggleFullScreen();
+      return;
+    }
+    if (std::optional<char32_t> code = sdl_keys::keyWithoutText(event)) pushKey(*code);
+  }
+
+  void pushKey(char32_t key) {
+    // Keys meant for another program that ran in the foreground are not ours.
+    if (programRunning) return;
+    if (keys.size() < kKeyBufferLimit) keys.push_back(key);
+  }
+
+  const Raster& raster;
+  SdlLibrary library;  // first in, last out: SDL itself goes after everything in it
+  SdlWindow window;
+  SdlTonePlayer tones;
+  SdlPointer pointer;
+  std::deque<char32_t> keys;
+  bool closeRequested = false;
+  bool programRunning = false;
+  // An external program has just ended and nothing has been asked of the user
+  // since: a key wait now is the one after the emulator.
+  bool programJustEnded = false;
+  // Whether the program may have drawn since the window last looked at the raster.
+  bool touched = true;
+  Clock::time_point lastPump;
+  Clock::time_point lastFullPump;
+  // The console clock reads clockAnchor at the wall clock's wallAnchor.
+  Clock::time_point wallAnchor;
+  double clockAnchor = 0.0;
+};
+
+SdlConsole::SdlConsole() {
+  sdl_signals::install();
+  parts_ = std::make_unique<Parts>(raster_);
+  parts_->window.present(raster_);
+}
+
+SdlConsole::~SdlConsole() = default;
+
+PointerDriver& SdlConsole::pointer() {
+  return parts_->pointer;
+}
+
+void SdlConsole::setGraphicsMode() {
+  RasterConsole::setGraphicsMode();
+  parts_->touched = true;
+  parts_->programJustEnded = false;
+}
+
+void SdlConsole::clearScreen() {
+  RasterConsole::clearScreen();
+  parts_->touched = true;
+  parts_->programJustEnded = false;
+}
+
+void SdlConsole::waitForKey() {
+  Parts& parts = *parts_;
+  // The emulator's window has gone and a program worked with the pointer now
+  // waits for a key: the window says so, over the picture, which stays as the
+  // emulator left it.
+  const bool afterProgram = parts.programJustEnded;
+  parts.programJustEnded = false;
+  if (afterProgram) {
+    const std::string hint = cp850::fromUtf8(kContinueHint);
+    parts.window.setOverlayText(SdlWindow::OverlayText{
+        Raster::kRows, Raster::kColumns + 1 - static_cast<int>(hint.size()), kHintColour, hint});
+  }
+  struct ClearHint {
+    SdlWindow& window;
+    bool shown;
+    ~ClearHint() {
+      if (shown) window.setOverlayText(std::nullopt);
+    }
+  } clearHint{parts.window, afterProgram};
+  RasterConsole::waitForKey();
+}
+
+// Every drawing call passes console time, so this is also where the window learns
+// that the raster may have changed.
+void SdlConsole::passTime(double seconds) {
+  RasterConsole::passTime(seconds);
+  Parts& parts = *parts_;
+  parts.touched = true;
+  auto now = Clock::now();
+  auto target = parts.wallAnchor + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(clock_ - parts.clockAnchor));
+  if (target > now + kPacingSlack) {
+    parts.sleepUntil(target);
+    return;
+  }
+  if (now - target > kPacingLag) {
+    parts.wallAnchor = now;
+    parts.clockAnchor = clock_;
+  }
+  parts.pump();
+  parts.present();
+}
+
+void SdlConsole::typingChanged() {
+  parts_->programJustEnded = false;
+  using Cursor = SdlWindow::TextCursor;
+  parts_->window.setTextCursor(typingLine() ? std::optional(Cursor{row_, column_, foreground_})
+                                            : std::nullopt);
+}
+
+std::optional<char32_t> SdlConsole::nextKey(bool wait) {
+  Parts& parts = *parts_;
+  // A typed line echoes between its key waits, and its cursor follows the echo.
+  if (wait) parts.touched = true;
+  if (typingLine()) typingChanged();
+  parts.pump();
+  parts.present();
+  while (wait && parts.keys.empty()) parts.rest();
+  // A click made while the program waited for typing (the second half of a
+  // double click on the mark that opened the prompt) is not a click on what
+  // comes after the prompt. A button still held down still counts.
+  if (wait) parts.pointer.forgetPresses();
+  if (parts.keys.empty()) return std::nullopt;
+  char32_t key = parts.keys.front();
+  parts.keys.pop_front();
+  return key;
+}
+
+void SdlConsole::startTone(float freqHz, double seconds) {
+  parts_->pump();
+  parts_->tones.play(clock_, freqHz, seconds);
+}
+
+void SdlConsole::programStarting() {
+  parts_->programRunning = true;
+  parts_->tones.close();
+  parts_->window.present(raster_);
+}
+
+void SdlConsole::programRunning() {
+  // The program's output is drawn between these calls.
+  parts_->touched = true;
+  parts_->pump();
+  parts_->present();
+}
+
+void SdlConsole::programEnded() {
+  // No throwing here: this may run while an interrupted program run unwinds. A
+  // close or a stop signal that came meanwhile ends the program at the next call.
+  Parts& parts = *parts_;
+  parts.programRunning = false;
+  parts.tones.open();
+  parts.window.raise();
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
+  parts.keys.clear();
+  parts.pointer.forgetPresses();
+  parts.touched = true;
+  parts.programJustEnded = true;
+}
+
+void SdlConsole::showFatalError(const std::string& message, double seconds) {
+  Parts& parts = *parts_;
+  try {
+    const std::string blank(Raster::kColumns * 2, ' ');
+    locate(Raster::kRows - 2, 1);
+    printText(blank);
+    locate(Raster::kRows - 2, 1);
+    setTextColor(kErrorColour);
+    printText(cp850::fromUtf8("vanto: " + message).substr(0, blank.size()));
+    locate(Raster::kRows, 1);
+    setTextColor(kHintColour);
+    printText(cp850::fromUtf8("Tecle algo para sair."));
+    parts.window.present(raster_);
+    parts.keys.clear();
+    parts.pointer.forgetPresses();
+    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                       std::chrono::duration<double>(seconds));
+    while (Clock::now() < deadline && parts.keys.empty() && !parts.pointer.hasPress()) {
+      parts.rest();
+    }
+  } catch (const ProgramEnded&) {
+    // Closing the window or a stop signal ends the wait as well.
+  }
+}
+
+}  // namespace vanto

@@ -1,0 +1,141 @@
+#include "platform/sdl/sdl_keys.hpp"
+
+#include <SDL.h>
+
+#include "platform/keys.hpp"
+
+namespace vanto::sdl_keys {
+
+namespace {
+
+// The numbers the PC keyboard has always given for its keys without a character.
+std::optional<int> pcKeyNumber(SDL_Keycode key) {
+  if (key >= SDLK_F1 && key <= SDLK_F10) return 59 + (key - SDLK_F1);
+  switch (key) {
+    case SDLK_F11:
+      return 133;
+    case SDLK_F12:
+      return 134;
+    case SDLK_HOME:
+      return 71;
+    case SDLK_UP:
+      return 72;
+    case SDLK_PAGEUP:
+      return 73;
+    case SDLK_LEFT:
+      return 75;
+    case SDLK_RIGHT:
+      return 77;
+    case SDLK_END:
+      return 79;
+    case SDLK_DOWN:
+      return 80;
+    case SDLK_PAGEDOWN:
+      return 81;
+    case SDLK_INSERT:
+      return 82;
+    case SDLK_DELETE:
+      return 83;
+    default:
+      return std::nullopt;
+  }
+}
+
+// With NumLock off the keypad's digit keys give no text: they are the keys
+// printed under the digits.
+std::optional<int> keypadNavigation(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_7:
+      return 71;  // Home
+    case SDLK_KP_8:
+      return 72;  // Up
+    case SDLK_KP_9:
+      return 73;  // PgUp
+    case SDLK_KP_4:
+      return 75;  // Left
+    case SDLK_KP_5:
+      return 76;
+    case SDLK_KP_6:
+      return 77;  // Right
+    case SDLK_KP_1:
+      return 79;  // End
+    case SDLK_KP_2:
+      return 80;  // Down
+    case SDLK_KP_3:
+      return 81;  // PgDn
+    case SDLK_KP_0:
+      return 82;  // Ins
+    case SDLK_KP_PERIOD:
+      return 83;  // Del
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::optional<char32_t> keyWithoutText(const SDL_Event& keyDown) {
+  SDL_Keycode key = keyDown.key.keysym.sym;
+  switch (key) {
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+      return keys::kEnter;
+    case SDLK_BACKSPACE:
+      return keys::kBackspace;
+    case SDLK_TAB:
+      return keys::kTab;
+    case SDLK_ESCAPE:
+      return keys::kEscape;
+    default:
+      break;
+  }
+  std::optional<int> number = pcKeyNumber(key);
+  if (!number && !(keyDown.key.keysym.mod & KMOD_NUM)) number = keypadNavigation(key);
+  if (number) return keys::kSpecialBase + static_cast<char32_t>(*number);
+  return std::nullopt;
+}
+
+std::vector<char32_t> decodeUtf8(std::string_view text) {
+  std::vector<char32_t> points;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    unsigned char lead = static_cast<unsigned char>(text[i]);
+    std::size_t extra = 0;
+    char32_t point = lead;
+    if (lead >= 0xF0 && lead < 0xF8) {
+      extra = 3;
+      point = lead & 0x07;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+      extra = 2;
+      point = lead & 0x0F;
+    } else if (lead >= 0xC0 && lead < 0xE0) {
+      extra = 1;
+      point = lead & 0x1F;
+    } else if (lead >= 0x80) {
+      ++i;  // a continuation byte or an invalid lead byte on its own
+      continue;
+    }
+    if (i + extra >= text.size()) {
+      break;  // cut off at the end
+    }
+    bool valid = true;
+    for (std::size_t k = 1; k <= extra; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[i + k]);
+      if ((next & 0xC0) != 0x80) {
+        valid = false;
+        break;
+      }
+      point = (point << 6) | (next & 0x3F);
+    }
+    if (!valid) {
+      ++i;
+      continue;
+    }
+    points.push_back(point);
+    i += extra + 1;
+  }
+  return points;
+}
+
+}  // namespace vanto::sdl_keys

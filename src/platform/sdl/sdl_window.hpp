@@ -1,0 +1,111 @@
+#pragma once
+// The window that shows the raster: one resizable window titled "Vanto", the
+// 640x480 raster scaled with sharp pixels and centred with black bars around it.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/raster/raster.hpp"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace vanto {
+
+// Where the raster lies inside an area of width x height: scaled by the largest
+// whole factor that fits, or shrunk to fit (keeping its shape) when even one does
+// not, and centred.
+struct RasterPlacement {
+  double x = 0;
+  double y = 0;
+  double width = Raster::kWidth;
+  double height = Raster::kHeight;
+};
+RasterPlacement placeRaster(int areaWidth, int areaHeight);
+
+class SdlWindow {
+ public:
+  // Opens the display and the window; throws PlatformError naming the display when
+  // there is none.
+  SdlWindow();
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Shows the raster if it changed (or the window needs repainting) and a display
+  // refresh has passed since the last look; answers whether it presented.
+  // `touched` tells whether the program may have drawn since the last look (when
+  // it has not, the raster is compared only now and then); a look clears it.
+  bool presentIfDue(const Raster& raster, bool& touched);
+  // Shows the raster now, changed or not.
+  void present(const Raster& raster);
+  // Time until presentIfDue would look at the raster again.
+  std::chrono::nanoseconds timeUntilDue() const;
+  // The text cursor of a typed line, drawn over the raster as an underline in the
+  // cell (1-based row and column) in `colour`; nothing when the program is not
+  // reading a line. The raster itself never holds it.
+  struct TextCursor {
+    int row;
+    int column;
+    int colour;
+    bool operator==(const TextCursor&) const = default;
+  };
+  void setTextCursor(std::optional<TextCursor> cursor);
+  // A line of code page 850 text the window shows over the raster from cell
+  // (row, column), each cell on black, without touching the raster.
+  struct OverlayText {
+    int row;
+    int column;
+    int colour;
+    std::string text;
+    bool operator==(const OverlayText&) const = default;
+  };
+  void setOverlayText(std::optional<OverlayText> overlay);
+  // The window was uncovered or resized: the next look repaints it.
+  void invalidate() { stale_ = true; }
+
+  void toggleFullScreen();
+  // Brings the window to the front and gives it the keyboard focus.
+  void raise();
+
+  // Window coordinates to raster pixels, held to the raster's edges.
+  void toRaster(int windowX, int windowY, int& rasterX, int& rasterY) const;
+  // Moves the system pointer to the centre of a raster pixel.
+  void warpTo(int rasterX, int rasterY);
+
+  std::uint32_t id() const;
+
+  // The file descriptor that becomes readable when the display has events for
+  // the window, or -1 where the video driver gives none.
+  int eventDescriptor() const { return eventDescriptor_; }
+  // Whether the window talked to the display since the last call (presenting,
+  // moving the pointer, ...): the display library may then hold events already
+  // read from the descriptor.
+  bool takeTalked() {
+    bool talked = talked_;
+    talked_ = false;
+    return talked;
+  }
+
+ private:
+  RasterPlacement placementInWindow() const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint8_t> shown_;  // the raster as last presented
+  std::optional<TextCursor> cursor_;
+  std::optional<OverlayText> overlay_;
+  bool stale_ = true;
+  bool talked_ = true;
+  int eventDescriptor_ = -1;
+  std::chrono::steady_clock::duration refresh_;
+  std::chrono::steady_clock::time_point lastLook_;
+  std::chrono::steady_clock::time_point lastCompare_;
+};
+
+}  // namespace vanto

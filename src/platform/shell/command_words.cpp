@@ -1,0 +1,93 @@
+#include "platform/shell/command_words.hpp"
+
+#include "platform/text/cp850.hpp"
+
+namespace vanto {
+
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+char asciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool isAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+}  // namespace
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+std::vector<CommandWord> splitCommandWords(std::string_view commandLine) {
+  std::vector<CommandWord> words;
+  CommandWord current;
+  bool inWord = false;
+  bool inQuotes = false;
+  for (char c : commandLine) {
+    if (c == '"') {
+      inQuotes = !inQuotes;
+      inWord = true;
+      current.quoted = true;
+    } else if (isBlank(c) && !inQuotes) {
+      if (inWord) {
+        words.push_back(std::move(current));
+        current = CommandWord{};
+        inWord = false;
+      }
+    } else {
+      current.text += c;
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(current));
+  return words;
+}
+
+ParsedCommand parseCommandLine(std::string_view commandLine) {
+  ParsedCommand parsed{splitCommandWords(commandLine), false};
+  auto& words = parsed.words;
+  if (!words.empty() && !words.back().quoted && equalsIgnoringCase(words.back().text, "|more")) {
+    words.pop_back();
+    parsed.throughPager = true;
+  } else if (words.size() >= 2 && !words.back().quoted &&
+             equalsIgnoringCase(words.back().text, "more") && !words[words.size() - 2].quoted &&
+             words[words.size() - 2].text == "|") {
+    words.resize(words.size() - 2);
+    parsed.throughPager = true;
+  }
+  return parsed;
+}
+
+std::string mapDosPath(std::string_view word) {
+  if (word.find('\\') == std::string_view::npos) return std::string(word);
+  if (word.size() >= 2 && isAsciiLetter(word[0]) && word[1] == ':') {
+    word.remove_prefix(2);
+    // "C:" alone before the first "\" is the root itself.
+    if (word.empty() || word[0] != '\\') {
+      std::string rooted = "/";
+      for (char c : word) rooted += (c == '\\') ? '/' : c;
+      return rooted;
+    }
+  }
+  std::string mapped(word);
+  for (char& c : mapped) {
+    if (c == '\\') c = '/';
+  }
+  return mapped;
+}
+
+std::string hostWord(std::string_view word) {
+  return cp850::toUtf8(mapDosPath(word));
+}
+
+}  // namespace vanto

@@ -1,0 +1,33 @@
+#pragma once
+// Starting another program: found by name, started with an argument vector (never
+// through a system shell), its output drawn as it arrives.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/shell/command_interpreter.hpp"
+#include "platform/shell/shell_output.hpp"
+
+namespace vanto {
+
+// The folders of the running program's own helpers, searched after PATH:
+// <folder of the executable>/bin, then <folder of the executable>/../libexec/vanto.
+std::vector<std::string> ownProgramFolders();
+
+// Where a program name leads, like execvp: a name holding "/" is taken as it is;
+// otherwise each folder of `pathVariable` (an empty entry is the current folder;
+// no PATH at all means the system's default one) and then each of
+// `fallbackFolders` is tried for an executable regular file of that name. Names
+// and folders are host (UTF-8) text.
+std::optional<std::string> findProgram(const std::string& name, const char* pathVariable,
+                                       const std::vector<std::string>& fallbackFolders);
+
+// Starts `program` with `arguments` (arguments[0] is the name it was called by),
+// the environment inherited, standard input from /dev/null, standard output and
+// error into `out`. Returns when the program has ended; false when it could not
+// be started (nothing was drawn then).
+bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                ShellHost& host, ShellOutput& out);
+
+}  // namespace vanto
