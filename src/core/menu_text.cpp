@@ -1,6 +1,6 @@
 #include "core/menu_text.hpp"
 
-#include "platform/cp850.hpp"
+#include "platform/text/cp850.hpp"
 
 namespace vanto::menu_text {
 
