@@ -1,0 +1,103 @@
+// Tab's choices from the host's folders: ROM names of a folder and folder names
+// of a typed path, in DOS and host form.
+
+#include "platform/shell/name_completion.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "current_dir_fixture.hpp"
+#include "platform/text/cp850.hpp"
+
+namespace vanto {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+class NameCompletion : public testing::CurrentDirFixture {
+ protected:
+  void SetUp() override {
+    CurrentDirFixture::SetUp();
+    fs::create_directories("roms/Meus Jogos");
+    fs::create_directories("roms/mapas");
+    fs::create_directories("roms/.escondida");
+    for (const char* name : {"roms/Tetris (World).gb", "roms/tetris dx.gbc", "roms/Zelda.GB",
+                             "roms/Tetris.txt", "roms/.oculto.gb", "roms/Ação.gb"}) {
+      writeFile(name, "");
+    }
+    fs::create_directory("roms/Tetris.gbdir");  // a folder, not a ROM
+    roms = (dir() / "roms").string();
+  }
+
+  // The DOS form of a host folder: "C:" for the root, "\" between the names.
+  static std::string dosForm(std::string host) {
+    for (char& c : host) {
+      if (c == '/') c = '\\';
+    }
+    return "C:" + host;
+  }
+
+  std::string roms;
+};
+
+TEST_F(NameCompletion, FileNamesThatMatchThePatternAndBeginWithTheLine) {
+  const std::string folder = dosForm(roms) + "\\";
+  EXPECT_EQ(fileNameChoices(folder, "*.gb*", "tet"), (Names{"Tetris (World).gb", "tetris dx.gbc"}));
+  EXPECT_EQ(fileNameChoices(folder, "*.gb*", ""),
+            (Names{cp850::fromUtf8("Ação.gb"), "Tetris (World).gb", "tetris dx.gbc", "Zelda.GB"}));
+  EXPECT_EQ(fileNameChoices(folder, "*.gb*", "ZEL"), (Names{"Zelda.GB"}));
+  EXPECT_EQ(fileNameChoices(folder, "*.gb*", "x"), Names{});
+}
+
+TEST_F(NameCompletion, FileNamesInHostFormAndInTheCurrentFolder) {
+  EXPECT_EQ(fileNameChoices(roms + "/", "*.gb*", "Z"), (Names{"Zelda.GB"}));
+  fs::current_path(roms);
+  EXPECT_EQ(fileNameChoices("", "*.gb*", "Z"), (Names{"Zelda.GB"}));
+}
+
+TEST_F(NameCompletion, HiddenNamesOnlyWhenTheLineBeginsWithADot) {
+  EXPECT_EQ(fileNameChoices(roms + "/", "*.gb*", "."), (Names{".oculto.gb"}));
+  EXPECT_EQ(folderChoices(roms + "/."), (Names{roms + "/.escondida/"}));
+}
+
+TEST_F(NameCompletion, AFolderThatCannotBeReadOffersNothing) {
+  EXPECT_EQ(fileNameChoices(roms + "/nada/", "*", ""), Names{});
+  EXPECT_EQ(folderChoices(roms + "/nada/x"), Names{});
+}
+
+TEST_F(NameCompletion, FoldersKeepTheLineAndItsSeparator) {
+  const std::string dos = dosForm(roms);
+  EXPECT_EQ(folderChoices(dos + "\\m"), (Names{dos + "\\mapas\\", dos + "\\Meus Jogos\\"}));
+  EXPECT_EQ(folderChoices(dos + "\\meus"), (Names{dos + "\\Meus Jogos\\"}));
+  EXPECT_EQ(folderChoices(roms + "/M"), (Names{roms + "/mapas/", roms + "/Meus Jogos/"}));
+  // Files are no folders.
+  EXPECT_EQ(folderChoices(roms + "/T"), (Names{roms + "/Tetris.gbdir/"}));
+}
+
+TEST_F(NameCompletion, AFolderWithoutAPathIsInTheCurrentFolder) {
+  EXPECT_EQ(folderChoices("ro"), (Names{"roms\\"}));
+  EXPECT_EQ(folderChoices("roms\\Me"), (Names{"roms\\Meus Jogos\\"}));
+}
+
+TEST_F(NameCompletion, ALeadingTildeIsTheHomeFolder) {
+  const char* saved = std::getenv("HOME");
+  const std::string previous = saved ? saved : "";
+  setenv("HOME", dir().c_str(), 1);
+  EXPECT_EQ(folderChoices("~/ro"), (Names{"~/roms/"}));
+  EXPECT_EQ(folderChoices("~\\roms\\ma"), (Names{"~\\roms\\mapas\\"}));
+  EXPECT_EQ(fileNameChoices("~/roms/", "*.gb*", "z"), (Names{"Zelda.GB"}));
+  if (saved) {
+    setenv("HOME", previous.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+}
+
+}  // namespace
+}  // namespace vanto
