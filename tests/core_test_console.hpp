@@ -77,6 +77,10 @@ class CallLogConsole : public Console {
     add("inputLine " + prompt);
     return inner_.inputLine(prompt, form);
   }
+  void offerCompletion(const LineCompletion& completion) override {
+    add("offerCompletion");
+    inner_.offerCompletion(completion);
+  }
   void waitForKey() override {
     add("waitForKey");
     inner_.waitForKey();

@@ -20,6 +20,19 @@ inline constexpr int kDefaultColour = -1;
 // Form A shows the prompt alone; form B shows the prompt followed by "? ".
 enum class PromptForm { A, B };
 
+// What Tab completes at a typed line: the first Tab takes the line as far as all
+// its completions agree, each further Tab shows the next of them in turn.
+struct LineCompletion {
+  enum class Source {
+    FileNames,  // the line is a name: of the files in `folder` that match `pattern`
+    Folders,    // the line is a path: its last part, from the folders there
+  };
+  Source source = Source::FileNames;
+  std::string folder;   // FileNames: as the program holds it ("C:\ROMS\"); "" the current one
+  std::string pattern;  // FileNames: with "*" and "?", as dir takes it ("*.gb*")
+  bool operator==(const LineCompletion&) const = default;
+};
+
 class Console {
  public:
   virtual ~Console() = default;
@@ -43,6 +56,9 @@ class Console {
   // Keyboard, tones, pacing and random numbers.
   virtual std::string pollKey() = 0;
   virtual std::string inputLine(const std::string& prompt, PromptForm form) = 0;
+  // Tab completes the next inputLine from `completion`; the offer holds for that
+  // one line. Without an offer Tab does nothing.
+  virtual void offerCompletion(const LineCompletion& completion) = 0;
   virtual void waitForKey() = 0;
   virtual void playTone(float freqHz, float ticks) = 0;
   virtual void busyDelay(long counts) = 0;

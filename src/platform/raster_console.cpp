@@ -219,8 +219,13 @@ void RasterConsole::waitForKey() {
   }
 }
 
+void RasterConsole::offerCompletion(const LineCompletion& completion) {
+  completion_ = completion;
+}
+
 std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form) {
   record("inputLine", prompt + (form == PromptForm::A ? ",A" : ",B"));
+  completion_.reset();  // an offer holds for one line
   drawText(prompt);
   if (form == PromptForm::B) drawText("? ");
   struct Typing {

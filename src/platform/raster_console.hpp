@@ -42,6 +42,7 @@ class RasterConsole : public Console {
 
   std::string pollKey() override;
   std::string inputLine(const std::string& prompt, PromptForm form) override;
+  void offerCompletion(const LineCompletion& completion) override;
   void waitForKey() override;
   void playTone(float freqHz, float ticks) override;
   void busyDelay(long counts) override;
@@ -116,6 +117,7 @@ class RasterConsole : public Console {
   void eraseLastCell();
   std::uint8_t resolveColour(int colour) const;
 
+  std::optional<LineCompletion> completion_;  // offered for the next typed line
   std::unique_ptr<Channel> channel_;
   std::uint32_t randomState_;
   int programDepth_ = 0;
