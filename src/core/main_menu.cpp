@@ -16,18 +16,17 @@ struct MenuItemBox {
   Screen destination;
 };
 
-// Each box is the glyph area of its "■" inside the 8x16 cell: for the mark at
-// row r, column c, x 8c-7..8c-2 and y 16r-12..16r-6. Tested in this order.
+// Each box is the glyph area of its "■" inside the 8x16 cell. Tested in this order.
 constexpr std::array<MenuItemBox, 6> kMenuItems{{
-    {{25, 30, 20, 26}, Screen::RomScreen},        // "Escolher rom", (2, 4)
-    {{169, 174, 20, 26}, Screen::SoundScreen},    // "Configurar Som", (2, 22)
-    {{329, 334, 20, 26}, Screen::VideoScreen},    // "Configurar Video", (2, 42)
-    {{505, 510, 20, 26}, Screen::OptionsScreen},  // "Options/setup", (2, 64)
-    {{617, 622, 4, 10}, Screen::Farewell},        // the close box, (1, 78)
-    {{265, 270, 436, 442}, Screen::Launch},       // "■EXECUTAR", (28, 34)
+    {markBox(2, 4), Screen::RomScreen},       // "Escolher rom"
+    {markBox(2, 22), Screen::SoundScreen},    // "Configurar Som"
+    {markBox(2, 42), Screen::VideoScreen},    // "Configurar Video"
+    {markBox(2, 64), Screen::OptionsScreen},  // "Options/setup"
+    {markBox(1, 78), Screen::Farewell},       // the close box
+    {markBox(28, 34), Screen::Launch},        // "■EXECUTAR"
 }};
 
-constexpr HitBox kCloseBox{617, 622, 4, 10};
+constexpr HitBox kCloseBox = markBox(1, 78);
 
 constexpr char kDiamond = '\x04';
 

@@ -7,6 +7,7 @@
 #include "input/hit_box.hpp"
 #include "platform/text/cp850.hpp"
 #include "screens/options_rows.hpp"
+#include "screens/prompt_echo.hpp"
 #include "screens/screens.hpp"
 
 namespace vanto {
@@ -22,11 +23,6 @@ constexpr int kDoneColumn = 7;
 constexpr int kSelectedColour = 14;
 constexpr int kUnselectedColour = 7;
 constexpr int kPromptColour = 2;
-
-// The pointer area of the "■" at (row, column): the glyph inside its cell.
-HitBox markBox(int row, int column) {
-  return {8 * column - 7, 8 * column - 2, 16 * row - 12, 16 * row - 6};
-}
 
 std::string rowLine(const char* label, const char* choiceText) {
   std::string line = " " + cp850::fromUtf8(label);
@@ -96,9 +92,9 @@ void promptValue(Console& console, const ValueRow& row, AdvancedOptions& options
 
   // A value too long for the row ran on from column 1 of the rows below, over
   // their labels and marks: those rows come back, and the row keeps what fits.
-  const std::size_t shown = prompt.size() + 2 + (options.*row.field).size();  // "? "
-  const int rowsRunOnto = static_cast<int>((kPromptColumn - 1 + shown - 1) / kLastColumn);
-  for (int below = 1; below <= rowsRunOnto; ++below) {
+  const int rowsBelow =
+      rowsRunOnto(kPromptColumn, echoCells(prompt, PromptForm::B, options.*row.field));
+  for (int below = 1; below <= rowsBelow; ++below) {
     redrawRow(console, row.row + below, options);
   }
 }

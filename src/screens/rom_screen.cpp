@@ -1,9 +1,9 @@
-#include <algorithm>
 #include <string>
 
 #include "core/settings_header.hpp"
 #include "platform/text/cp850.hpp"
 #include "screens/path_file.hpp"
+#include "screens/prompt_echo.hpp"
 #include "screens/rom_name.hpp"
 #include "screens/screens.hpp"
 
@@ -58,7 +58,7 @@ Screen changeRomPath(Console& console, ProgramState& state) {
   const std::size_t messageLength = kPathIntro.size() + settings.romPath.size() + kPathHint.size();
   console.locate(6, 2);
   console.setTextColor(0);
-  console.printLine(std::string(std::max<std::size_t>(65, messageLength), ' '));
+  console.printLine(blankCovering(std::string(65, ' '), messageLength));
 
   console.locate(6, 2);
   console.setTextColor(7);

@@ -3,6 +3,7 @@
 #include "core/settings_header.hpp"
 #include "input/hit_box.hpp"
 #include "platform/text/cp850.hpp"
+#include "screens/prompt_echo.hpp"
 #include "screens/screens.hpp"
 #include "screens/sound_args.hpp"
 
@@ -23,14 +24,13 @@ const std::string kVolumePromptBlank = cp850::fromUtf8("Volume do som (0-15)    
 constexpr int kSelected = 15;
 constexpr int kUnselected = 8;
 
-constexpr HitBox kSoundYesBox{193, 198, 68, 74};
-constexpr HitBox kSoundNoBox{241, 246, 68, 74};
-constexpr HitBox kStereoYesBox{193, 198, 100, 106};
-constexpr HitBox kStereoNoBox{241, 246, 100, 106};
-constexpr HitBox kStereoInvertedBox{289, 294, 100, 106};
-constexpr HitBox kVolumeBox{193, 198, 132, 138};
-// One row deeper than the others: it reaches two pixels further down its cell.
-constexpr HitBox kContinueBox{193, 198, 164, 172};
+constexpr HitBox kSoundYesBox = markBox(5, 25);
+constexpr HitBox kSoundNoBox = markBox(5, 31);
+constexpr HitBox kStereoYesBox = markBox(7, 25);
+constexpr HitBox kStereoNoBox = markBox(7, 31);
+constexpr HitBox kStereoInvertedBox = markBox(7, 37);
+constexpr HitBox kVolumeBox = markBox(9, 25);
+constexpr HitBox kContinueBox = irregular_boxes::kSoundContinue;
 
 void printAt(Console& console, int row, int column, int colour, const std::string& text) {
   console.locate(row, column);
@@ -58,14 +58,10 @@ void askVolume(Console& console, std::string& volumeSetting) {
   console.locate(13, 2);
   console.setTextColor(2);
   volumeSetting = console.inputLine(kVolumePrompt, PromptForm::B);
-  // A long entry runs past the blanks that cover a short one; they grow with it,
-  // so no tail of the echo stays on the row.
-  std::string blank = kVolumePromptBlank;
-  const std::size_t echoed = kVolumePrompt.size() + 2 + volumeSetting.size();
-  if (blank.size() < echoed) blank.append(echoed - blank.size(), ' ');
   console.locate(13, 2);
   console.setTextColor(0);
-  console.printLine(blank);
+  console.printLine(
+      blankCovering(kVolumePromptBlank, echoCells(kVolumePrompt, PromptForm::B, volumeSetting)));
   if (!previous.empty()) {
     // The loop prints the volume over the old one; a shorter or an empty entry
     // would leave the tail of the old text standing, so the old one goes first and

@@ -10,6 +10,7 @@
 #include "core/settings_header.hpp"
 #include "input/hit_box.hpp"
 #include "platform/text/cp850.hpp"
+#include "screens/prompt_echo.hpp"
 #include "screens/screens.hpp"
 
 namespace vanto {
@@ -23,19 +24,18 @@ struct VideoMode {
   HitBox box;
 };
 
-// The boxes of rows 11 and 12 sit two pixels higher in their cells than the
-// others, and the background box below them is a pixel taller: they stay where
-// a click on them has always landed.
+// The boxes of rows 11 and 12, and the background box below them, are of the
+// few that do not follow markBox.
 const std::array<VideoMode, 6> kModes{{
-    {'0', "320x200 Com GIF de fundo (PADRÃO)", "320x200 Com GIF de fundo", {49, 54, 100, 106}},
-    {'1', "320x200 Sem GIF de fundo", "320x200 Sem GIF de fundo", {49, 54, 116, 122}},
-    {'2', "360x144", "360x144                 ", {49, 54, 132, 138}},
-    {'3', "180x144", "180x144                 ", {49, 54, 148, 154}},
-    {'4', "256x200 Com GIF de fundo", "256x200 Com GIF de fundo", {49, 54, 162, 168}},
-    {'5', "256x200 Sem GIF de fundo", "256x200 Sem GIF de fundo", {49, 54, 178, 184}},
+    {'0', "320x200 Com GIF de fundo (PADRÃO)", "320x200 Com GIF de fundo", markBox(7, 7)},
+    {'1', "320x200 Sem GIF de fundo", "320x200 Sem GIF de fundo", markBox(8, 7)},
+    {'2', "360x144", "360x144                 ", markBox(9, 7)},
+    {'3', "180x144", "180x144                 ", markBox(10, 7)},
+    {'4', "256x200 Com GIF de fundo", "256x200 Com GIF de fundo", irregular_boxes::kVideoMode4},
+    {'5', "256x200 Sem GIF de fundo", "256x200 Sem GIF de fundo", irregular_boxes::kVideoMode5},
 }};
-constexpr HitBox kBackgroundBox{49, 54, 211, 218};
-constexpr HitBox kDoneBox{49, 54, 340, 346};
+constexpr HitBox kBackgroundBox = irregular_boxes::kVideoBackground;
+constexpr HitBox kDoneBox = markBox(22, 7);
 
 constexpr int kFirstModeRow = 7;
 constexpr int kBackgroundRow = 14;
@@ -48,8 +48,9 @@ constexpr int kPromptRow = 18;
 constexpr int kPromptColumn = 7;
 constexpr int kLastColumn = 80;
 constexpr int kChoiceColour = 2;
-constexpr char kBackgroundPrompt[] = "GIF de fundo (EX: c:\\nirk.gif)";
-constexpr std::size_t kPromptBlankWidth = 62;  // the prompt and room for a typed name
+const std::string kBackgroundPrompt = "GIF de fundo (EX: c:\\nirk.gif)";
+// The prompt and room for a typed name: it blanks columns 7 to 68.
+const std::string kBackgroundPromptBlank = blankCovering(kBackgroundPrompt, 62);
 
 void drawLayout(Console& console) {
   drawSettingsHeader(console, MenuItem::Video);
@@ -105,11 +106,10 @@ void promptBackgroundFile(Console& console, ProgramState& state) {
   console.printLine(padToRowEnd(state.backgroundFile, shownBefore, kFileColumn));
 
   // Printed in colour 0 the prompt and the echoed name vanish.
-  std::string blank = kBackgroundPrompt;
-  blank.resize(std::max(kPromptBlankWidth, blank.size() + state.backgroundFile.size()), ' ');
   console.setTextColor(0);
   console.locate(kPromptRow, kPromptColumn);
-  console.printLine(blank);
+  console.printLine(blankCovering(
+      kBackgroundPromptBlank, echoCells(kBackgroundPrompt, PromptForm::A, state.backgroundFile)));
   console.setTextColor(7);
 }
 
