@@ -238,40 +238,6 @@ TEST_F(BridgeFixture, PassesARequestToEndOnToTheGame) {
   EXPECT_TRUE(fs::exists(root_ / "bin" / "asked-to-end"));
 }
 
-struct PatternCase {
-  const char* pattern;
-  const char* name;
-  bool matches;
-};
-
-TEST(BridgePattern, MatchesWithoutRegardToCase) {
-  const PatternCase cases[] = {
-      {"MELDAX.*", "meldax.gb", true},
-      {"MELDAX.*", "MELDAX.GBC", true},
-      {"meldax.gb", "MELDAX.GB", true},
-      {"MEL?AX.*", "melDax.sgb", true},
-      {"*", "anything", true},
-      {"MELDAX.*", "MELDAX", false},
-      {"MELDAX.*", "XMELDAX.gb", false},
-      {"M*X.gb", "MAX.gb", true},
-      {"M*X.gb", "MAXI.gb", false},
-      {"*.gb*", "Zelda.gbc", true},
-      {"a?c", "ac", false},
-      {"", "", true},
-      // One character is one character, also when it is accented.
-      {"M?rio.*", "Mário.gb", true},
-      {"MÁRIO.*", "mário.gbc", true},
-      {"m?rio.gb", "Mrio.gb", false},
-      {"ÇÃO.gb", "ção.GB", true},
-      // A byte that is not valid UTF-8 is still one character of the name.
-      {"x?.gb", "x\xff.gb", true},
-      {"x\xff.gb", "x\xfe.gb", false},
-  };
-  for (const PatternCase& c : cases) {
-    EXPECT_EQ(nirk::matchesPattern(c.pattern, c.name), c.matches) << c.pattern << " vs " << c.name;
-  }
-}
-
 TEST_F(BridgeFixture, FindsTheFirstRomByNameAmongSeveralMatches) {
   const fs::path dir = root_ / "many";
   fs::create_directories(dir / "zelda.gb");  // a directory is never a ROM
@@ -285,6 +251,14 @@ TEST_F(BridgeFixture, FindsTheFirstRomByNameAmongSeveralMatches) {
       << "an existing file is used as it is";
   EXPECT_EQ(nirk::findRom((dir / "link.*").string()), std::nullopt);
   EXPECT_EQ(nirk::findRom((root_ / "nowhere" / "x.*").string()), std::nullopt);
+}
+
+// The built-in dir lists "Tetris*DX.gb" for "Tetris*.*"; the bridge must play it.
+TEST_F(BridgeFixture, APatternStarAlsoMatchesAStarInTheName) {
+  const fs::path dir = root_ / "stars";
+  fs::create_directories(dir);
+  touch(dir / "Tetris*DX.gb");
+  EXPECT_EQ(nirk::findRom((dir / "Tetris*.*").string()), (dir / "Tetris*DX.gb").string());
 }
 
 // The ROM screen adds ".*" to a name typed with an extension in capitals, as its

@@ -13,6 +13,7 @@
 
 #include "platform/shell/command_words.hpp"
 #include "platform/text/cp850.hpp"
+#include "platform/text/name_pattern.hpp"
 
 namespace vanto {
 namespace {

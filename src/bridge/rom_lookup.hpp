@@ -1,15 +1,12 @@
 #pragma once
 // Finds the ROM file a Nirk ROM argument names: an existing file as it is, or
-// else a pattern with * and ? matched without regard to case in its directory.
+// else a name pattern (platform/text/name_pattern.hpp) matched in its directory.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace nirk {
-
-// Case-insensitive match of `name` against `pattern` (* any run, ? one character).
-bool matchesPattern(std::string_view pattern, std::string_view name);
 
 // The file to run: `argument` when it names an existing file; otherwise the first,
 // by name, of the files in its directory that match it and end in .gb, .gbc or

@@ -6,50 +6,18 @@
 #include "platform/console_time.hpp"
 #include "platform/headless/png_image.hpp"
 #include "platform/keys.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace vanto {
 
 namespace {
 
 constexpr int kPointerButtons = 3;
-constexpr char32_t kReplacement = 0xFFFD;
 
-// UTF-8 to code points; a byte that starts no valid sequence becomes U+FFFD, a
-// character no code page holds, so a test can script a key that is refused.
-std::vector<char32_t> decodeUtf8(std::string_view text) {
-  std::vector<char32_t> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t extra = 0;
-    char32_t code = byte;
-    if ((byte & 0xE0) == 0xC0) {
-      extra = 1;
-      code = byte & 0x1F;
-    } else if ((byte & 0xF0) == 0xE0) {
-      extra = 2;
-      code = byte & 0x0F;
-    } else if ((byte & 0xF8) == 0xF0) {
-      extra = 3;
-      code = byte & 0x07;
-    } else if (byte >= 0x80) {
-      extra = text.size();  // no valid start
-    }
-    bool valid = i + extra < text.size();
-    for (std::size_t k = 1; valid && k <= extra; ++k) {
-      auto next = static_cast<unsigned char>(text[i + k]);
-      valid = (next & 0xC0) == 0x80;
-      code = (code << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      out.push_back(kReplacement);
-      ++i;
-      continue;
-    }
-    out.push_back(code);
-    i += extra + 1;
-  }
-  return out;
+// A bad byte becomes U+FFFD, a character no code page holds, so a test can
+// script a key that is refused.
+std::u32string scriptedKeys(std::string_view utf8Text) {
+  return utf8::decode(utf8Text, utf8::BadByte::Replaced);
 }
 
 char32_t asKey(char32_t code) {
@@ -117,7 +85,7 @@ std::size_t HeadlessConsole::pointerReadingsLeft() const {
 }
 
 void HeadlessConsole::queueKeys(std::string_view utf8) {
-  for (char32_t code : decodeUtf8(utf8)) keys_.push_back(asKey(code));
+  for (char32_t code : scriptedKeys(utf8)) keys_.push_back(asKey(code));
 }
 
 void HeadlessConsole::queueKey(char32_t key) {
@@ -130,7 +98,7 @@ void HeadlessConsole::typeLine(std::string_view utf8) {
 }
 
 void HeadlessConsole::queueKeysDuringProgram(std::string_view utf8) {
-  for (char32_t code : decodeUtf8(utf8)) keysForProgram_.push_back(asKey(code));
+  for (char32_t code : scriptedKeys(utf8)) keysForProgram_.push_back(asKey(code));
 }
 
 void HeadlessConsole::setShellHandler(std::function<void(const std::string& command)> handler) {

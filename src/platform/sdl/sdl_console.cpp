@@ -15,6 +15,7 @@
 #include "platform/sdl/sdl_signals.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/text/cp850.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace vanto {
 
@@ -201,7 +202,7 @@ struct SdlConsole::Parts {
         handleKeyDown(event);
         break;
       case SDL_TEXTINPUT:
-        for (char32_t key : sdl_keys::decodeUtf8(event.text.text)) pushKey(key);
+        for (char32_t key : utf8::decode(event.text.text, utf8::BadByte::Dropped)) pushKey(key);
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (!programRunning) pointer.buttonPressed(event.button.button, event.button.timestamp);

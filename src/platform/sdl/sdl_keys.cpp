@@ -96,46 +96,4 @@ std::optional<char32_t> keyWithoutText(const SDL_Event& keyDown) {
   return std::nullopt;
 }
 
-std::vector<char32_t> decodeUtf8(std::string_view text) {
-  std::vector<char32_t> points;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    unsigned char lead = static_cast<unsigned char>(text[i]);
-    std::size_t extra = 0;
-    char32_t point = lead;
-    if (lead >= 0xF0 && lead < 0xF8) {
-      extra = 3;
-      point = lead & 0x07;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-      extra = 2;
-      point = lead & 0x0F;
-    } else if (lead >= 0xC0 && lead < 0xE0) {
-      extra = 1;
-      point = lead & 0x1F;
-    } else if (lead >= 0x80) {
-      ++i;  // a continuation byte or an invalid lead byte on its own
-      continue;
-    }
-    if (i + extra >= text.size()) {
-      break;  // cut off at the end
-    }
-    bool valid = true;
-    for (std::size_t k = 1; k <= extra; ++k) {
-      unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if ((next & 0xC0) != 0x80) {
-        valid = false;
-        break;
-      }
-      point = (point << 6) | (next & 0x3F);
-    }
-    if (!valid) {
-      ++i;
-      continue;
-    }
-    points.push_back(point);
-    i += extra + 1;
-  }
-  return points;
-}
-
 }  // namespace vanto::sdl_keys

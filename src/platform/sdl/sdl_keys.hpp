@@ -3,8 +3,6 @@
 // as text input, the keys without one from their key presses.
 
 #include <optional>
-#include <string_view>
-#include <vector>
 
 union SDL_Event;
 
@@ -15,8 +13,5 @@ namespace vanto::sdl_keys {
 // like. Nothing for keys that give text (that arrives as text input) and for keys
 // that are no key of their own (Shift, Ctrl, ...).
 std::optional<char32_t> keyWithoutText(const SDL_Event& keyDown);
-
-// The code points of UTF-8 text; invalid bytes are dropped.
-std::vector<char32_t> decodeUtf8(std::string_view text);
 
 }  // namespace vanto::sdl_keys

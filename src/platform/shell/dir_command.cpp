@@ -12,6 +12,7 @@
 
 #include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
+#include "platform/text/name_pattern.hpp"
 
 namespace vanto {
 
@@ -25,63 +26,15 @@ struct FileEntry {
   unsigned long long size = 0;
 };
 
-// Case folding for the letters a file name is likely to hold: ASCII and the
-// accented Latin letters.
-char32_t foldCase(char32_t cp) {
-  if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
-  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
-  if (cp == 0x178) return 0xFF;  // Ÿ
-  if (cp >= 0x100 && cp <= 0x17F && cp != 0x130 && cp != 0x131 && cp != 0x138 && cp != 0x149 &&
-      cp != 0x17F) {
-    // Latin Extended-A pairs its capitals and small letters; the run from
-    // U+0139 to U+0148 and from U+0179 on puts the capital on the odd code.
-    const bool oddCapitals = (cp >= 0x139 && cp <= 0x148) || cp >= 0x179;
-    if (oddCapitals ? (cp % 2 == 1) : (cp % 2 == 0)) return cp + 1;
-  }
-  return cp;
-}
-
-std::u32string foldedHostName(std::string_view hostName) {
-  std::u32string folded;
-  Utf8StreamDecoder decoder;
-  auto sink = [&folded](char32_t cp) { folded += foldCase(cp); };
-  decoder.decode(hostName, sink);
-  decoder.finish(sink);
-  return folded;
-}
-
-std::u32string foldedPattern(std::string_view cp850Pattern) {
-  std::u32string folded;
+// A code page 850 pattern as code points; bytes below 0x80 stay the control
+// characters they are rather than the glyphs the screen draws for them.
+std::u32string patternCodePoints(std::string_view cp850Pattern) {
+  std::u32string codePoints;
   for (char c : cp850Pattern) {
     const auto byte = static_cast<std::uint8_t>(c);
-    folded += foldCase(byte < 0x80 ? static_cast<char32_t>(byte) : cp850::toUnicode(byte));
+    codePoints += byte < 0x80 ? static_cast<char32_t>(byte) : cp850::toUnicode(byte);
   }
-  return folded;
-}
-
-bool matchFolded(std::u32string_view pattern, std::u32string_view name) {
-  // Greedy match with one point to come back to for the last "*".
-  std::size_t p = 0, n = 0;
-  std::optional<std::size_t> starAt;
-  std::size_t starName = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == U'*') {
-      starAt = p++;
-      starName = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == U'?' ||
-                (pattern[p] == name[n] && name[n] != Utf8StreamDecoder::kInvalid))) {
-      ++p;
-      ++n;
-    } else if (starAt) {
-      p = *starAt + 1;
-      n = ++starName;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == U'*') ++p;
-  return p == pattern.size();
+  return codePoints;
 }
 
 bool hasWildcard(std::string_view pattern) {
@@ -125,14 +78,14 @@ ListingRequest requestFor(const std::string& word) {
 std::optional<std::vector<FileEntry>> matchingFiles(const ListingRequest& request) {
   std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(request.hostFolder.c_str()), closedir);
   if (!folder) return std::nullopt;
-  const std::u32string pattern = foldedPattern(request.pattern);
+  const std::u32string pattern = patternCodePoints(request.pattern);
   const bool showHidden = !pattern.empty() && pattern.front() == U'.';
   std::vector<FileEntry> files;
   while (const dirent* entry = readdir(folder.get())) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (name.front() == '.' && !showHidden) continue;
-    if (!matchFolded(pattern, foldedHostName(name))) continue;
+    if (!matchesPattern(pattern, hostNameCodePoints(name))) continue;
     struct stat info {};
     if (fstatat(dirfd(folder.get()), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) {
       continue;
@@ -187,14 +140,7 @@ void listOne(const std::string& word, bool byName, bool wide, ShellOutput& out) 
 }  // namespace
 
 bool matchesNamePattern(std::string_view cp850Pattern, std::string_view hostName) {
-  return matchFolded(foldedPattern(cp850Pattern), foldedHostName(hostName));
-}
-
-bool nameLessIgnoringCase(std::string_view a, std::string_view b) {
-  const std::u32string foldedA = foldedHostName(a);
-  const std::u32string foldedB = foldedHostName(b);
-  if (foldedA != foldedB) return foldedA < foldedB;
-  return a < b;
+  return matchesPattern(patternCodePoints(cp850Pattern), hostNameCodePoints(hostName));
 }
 
 std::string groupedNumber(unsigned long long value) {

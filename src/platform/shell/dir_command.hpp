@@ -42,10 +42,6 @@ void runDirCommand(const std::vector<CommandWord>& arguments, ShellOutput& out);
 // "?" and "*" match.
 bool matchesNamePattern(std::string_view cp850Pattern, std::string_view hostName);
 
-// Whether a host name sorts before another by name without regard to case (ties
-// by the bytes, so the order is the same on every run).
-bool nameLessIgnoringCase(std::string_view a, std::string_view b);
-
 // "1.234.567": the digits in groups of three, as Portuguese writes them.
 std::string groupedNumber(unsigned long long value);
 

@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "platform/text/utf8.hpp"
+
 namespace vanto::cp850 {
 namespace {
 
@@ -61,53 +63,6 @@ const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
   return table;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-// Decodes one UTF-8 character at `pos`; answers nothing for an invalid sequence
-// (stray continuation, truncation, overlong form, surrogate, beyond U+10FFFF), in
-// which case `pos` has moved past the first byte only.
-std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& pos) {
-  const auto lead = static_cast<unsigned char>(text[pos++]);
-  if (lead < 0x80) return lead;
-  int extra = 0;
-  char32_t c = 0;
-  char32_t minimum = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    extra = 1, c = lead & 0x1F, minimum = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2, c = lead & 0x0F, minimum = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3, c = lead & 0x07, minimum = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (pos + extra > text.size()) return std::nullopt;
-  for (int i = 0; i < extra; ++i) {
-    const auto next = static_cast<unsigned char>(text[pos + i]);
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return std::nullopt;
-  pos += extra;
-  return c;
-}
-
 }  // namespace
 
 char32_t toUnicode(std::uint8_t code) {
@@ -121,22 +76,24 @@ std::optional<std::uint8_t> fromUnicode(char32_t codePoint) {
   return found->second;
 }
 
-std::string fromUtf8(std::string_view utf8, char replacement) {
+std::string fromUtf8(std::string_view utf8Text, char replacement) {
   std::string out;
-  out.reserve(utf8.size());
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const auto c = decodeUtf8(utf8, pos);
-    const auto code = c ? fromUnicode(*c) : std::nullopt;
+  out.reserve(utf8Text.size());
+  // A bad byte becomes U+FFFD, which the code page cannot hold either.
+  utf8::Decoder decoder(utf8::BadByte::Replaced);
+  auto sink = [&out, replacement](char32_t c) {
+    const auto code = fromUnicode(c);
     out += code ? static_cast<char>(*code) : replacement;
-  }
+  };
+  decoder.decode(utf8Text, sink);
+  decoder.finish(sink);
   return out;
 }
 
 std::string toUtf8(std::string_view cp850Text) {
   std::string out;
   out.reserve(cp850Text.size() * 2);
-  for (const char byte : cp850Text) appendUtf8(out, toUnicode(static_cast<std::uint8_t>(byte)));
+  for (const char byte : cp850Text) utf8::append(out, toUnicode(static_cast<std::uint8_t>(byte)));
   return out;
 }
 

@@ -5,9 +5,7 @@
 namespace vanto {
 
 char codePointToCp850(char32_t codePoint) {
-  if (codePoint == Utf8StreamDecoder::kInvalid || codePoint < 0x20 || codePoint == 0x7F) {
-    return '?';
-  }
+  if (codePoint < 0x20 || codePoint == 0x7F) return '?';
   if (codePoint < 0x7F) return static_cast<char>(codePoint);
   const auto byte = cp850::fromUnicode(codePoint);
   return byte ? static_cast<char>(*byte) : '?';
@@ -15,10 +13,7 @@ char codePointToCp850(char32_t codePoint) {
 
 std::string hostNameToCp850(std::string_view utf8Name) {
   std::string out;
-  Utf8StreamDecoder decoder;
-  auto sink = [&out](char32_t cp) { out += codePointToCp850(cp); };
-  decoder.decode(utf8Name, sink);
-  decoder.finish(sink);
+  for (char32_t cp : utf8::decode(utf8Name, utf8::BadByte::Replaced)) out += codePointToCp850(cp);
   return out;
 }
 
@@ -71,7 +66,7 @@ void ProgramOutputDecoder::put(char32_t cp, std::string& out) {
     default:
       break;
   }
-  if (cp != Utf8StreamDecoder::kInvalid && (cp < 0x20 || cp == 0x7F)) return;
+  if (cp < 0x20 || cp == 0x7F) return;
   out += codePointToCp850(cp);
   column_ = (column_ + 1) % 80;
 }
