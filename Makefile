@@ -35,8 +35,7 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 
 bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
-	@if [ -x bench/idle_load_probe.sh ]; then bench/idle_load_probe.sh $(BUILD)/vanto; fi
+	bench/run.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -1,7 +1,7 @@
 // The raster's costliest operations, each also given as a multiple of one memset
 // of the whole raster measured in the same run ("x_memset"), so the figures
-// compare across machines. Goals: a full-screen paint within 8 memsets, a full
-// screen of text within 20.
+// compare across machines. Goals: a full-screen paint within 4 memsets (with
+// either border colour), a full screen of text within 20.
 
 #include <benchmark/benchmark.h>
 
