@@ -10,6 +10,7 @@
 #include "platform/shell/command_words.hpp"
 #include "platform/shell/dir_command.hpp"
 #include "platform/text/host_text.hpp"
+#include "platform/text/name_pattern.hpp"
 
 namespace vanto {
 
