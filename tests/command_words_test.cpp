@@ -1,4 +1,4 @@
-#include "platform/shell/command_words.hpp"
+#include "platform/text/command_words.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,13 @@ TEST(CommandWords, SplitsOnBlanksAndGroupsQuotedRuns) {
       {"nirk | more > out & < in", {"nirk", "|", "more", ">", "out", "&", "<", "in"}},
       {"a|b>c", {"a|b>c"}},
       {"\"   \"", {"   "}},
+      // Inside quotes, two double quotes are one that belongs to the word.
+      {"\"a\"\"b\" c", {"a\"b", "c"}},
+      {"\"\"\"\"", {"\""}},
+      {"x \"\"\"\"\"\"y", {"x", "\"\"y"}},
+      {"\"C:\\MY ROMS\\\" /on", {"C:\\MY ROMS\\", "/on"}},
+      // Outside quotes, a double quote opens a run as before.
+      {"a\"\"b", {"ab"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(texts(splitCommandWords(c.line)), c.words) << "line: [" << c.line << "]";
@@ -71,6 +78,70 @@ TEST(CommandWords, TakesOffOnlyAFinalUnquotedMore) {
     EXPECT_EQ(texts(parsed.words), c.words) << "line: [" << c.line << "]";
     EXPECT_EQ(parsed.throughPager, c.pager) << "line: [" << c.line << "]";
   }
+}
+
+// Every word quoteWord writes comes back from the splitter whole and unchanged,
+// wherever it stands in the line, and never as the pager's mark.
+TEST(CommandWords, QuotedWordsComeBackWholeAndByteForByte) {
+  const std::vector<std::string> words = {
+      "MELDAX.*",
+      "C:\\ROMS\\TETRIS.gb",
+      "",
+      " ",
+      "\"",
+      "\"\"",
+      "x\" -nocgb \"y.gb",
+      "a\" -nocgb \"b\\x.gb",
+      "C:\\MEUS JOGOS\\",
+      "dir\"\\",
+      "-nocgb",
+      "|more",
+      "|MORE",
+      "|",
+      "more",
+      "| more",
+      "tab\there",
+      "\x87\xC6o.gb",
+  };
+  // Where the word stands: what comes before it, what after, and its place.
+  struct Setting {
+    std::string before;
+    std::string after;
+    std::size_t index;
+    std::size_t count;
+  };
+  const std::vector<Setting> settings = {
+      {"nirk ", "", 1, 2},
+      {"nirk ", " -sound 0", 1, 4},
+      {"nirk -video 1 -background ", "  ", 4, 5},
+  };
+  for (const auto& word : words) {
+    for (const auto& setting : settings) {
+      const std::string line = setting.before + quoteWord(word) + setting.after;
+      const ParsedCommand parsed = parseCommandLine(line);
+      EXPECT_FALSE(parsed.throughPager) << line;
+      ASSERT_EQ(parsed.words.size(), setting.count) << line;
+      EXPECT_EQ(parsed.words[setting.index].text, word) << line;
+    }
+  }
+}
+
+TEST(CommandWords, QuotesOnlyWhatNeedsIt) {
+  struct Case {
+    std::string word;
+    std::string written;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\ROMS\\MELDAX.*", "C:\\ROMS\\MELDAX.*"},
+      {"-C.gb", "-C.gb"},
+      {"a|b", "a|b"},
+      {"C:\\MEUS JOGOS\\", "\"C:\\MEUS JOGOS\\\""},
+      {"x\"y", "\"x\"\"y\""},
+      {"\"", "\"\"\"\""},
+      {"", "\"\""},
+      {"|more", "\"|more\""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(quoteWord(c.word), c.written) << c.word;
 }
 
 TEST(CommandWords, MapsDosPathsToHostPaths) {

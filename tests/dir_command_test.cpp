@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell/command_words.hpp"
+#include "platform/text/command_words.hpp"
 #include "platform/text/cp850.hpp"
 #include "platform/text/name_pattern.hpp"
 

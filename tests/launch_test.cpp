@@ -78,6 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
                         {"", "", "", " -video 1 -background fundo azul.gif", " -2p ", ""},
                         "fundo azul.gif",
                         "nirk  -video 1 -background \"fundo azul.gif\" -2p "},
+        // A double quote inside a quoted word is written twice.
+        CommandLineCase{"RomNameWithQuotes",
+                        {"C:\\ROMS\\", "x\" -nocgb \"y.gb", "", "", "", ""},
+                        "",
+                        "nirk \"C:\\ROMS\\x\"\" -nocgb \"\"y.gb\""},
+        // The emulator's output is never paged: a typed value that would end the
+        // line as the pager's mark is kept an argument.
+        CommandLineCase{"VolumeTypedAsThePagersMark",
+                        {"C:\\ROMS\\", "x.gb", " -volume 1 |more", "", "", ""},
+                        "",
+                        "nirk C:\\ROMS\\x.gb -volume 1 \"|more\""},
+        CommandLineCase{"CheatTypedAsThePagersTwoWords",
+                        {"", "", "", "", " -cheat | more  ", ""},
+                        "",
+                        "nirk  -cheat | \"more\"  "},
         CommandLineCase{"BackgroundWithoutABlank",
                         {"", "", "", " -background C:\\nirk.gif", "", ""},
                         "C:\\nirk.gif",

@@ -2,43 +2,45 @@
 
 #include <string_view>
 
+#include "platform/text/command_words.hpp"
+
 namespace vanto {
 
 namespace {
 
-bool hasBlank(std::string_view text) {
-  return text.find_first_of(" \t") != std::string_view::npos;
-}
-
-std::string quoted(std::string_view text) {
-  std::string result = "\"";
-  result += text;
-  result += '"';
-  return result;
-}
-
 std::string romPiece(const LaunchSettings& settings) {
   const std::string rom = settings.romPath + settings.romName;
-  return hasBlank(rom) ? quoted(rom) : rom;
+  // Until the ROM screen has run there is no ROM at all, not an empty one.
+  return rom.empty() ? rom : quoteWord(rom);
 }
 
 // The video screen ends videoArgs with " -background " and the file name when a
 // file is set; only that ending is touched.
 std::string videoPiece(const std::string& videoArgs, const std::string& backgroundFile) {
-  if (!hasBlank(backgroundFile)) return videoArgs;
+  if (backgroundFile.empty()) return videoArgs;
   const std::string ending = " -background " + backgroundFile;
-  if (videoArgs.size() < ending.size() ||
-      videoArgs.compare(videoArgs.size() - ending.size(), ending.size(), ending) != 0) {
-    return videoArgs;
-  }
-  return videoArgs.substr(0, videoArgs.size() - backgroundFile.size()) + quoted(backgroundFile);
+  if (!videoArgs.ends_with(ending)) return videoArgs;
+  return videoArgs.substr(0, videoArgs.size() - backgroundFile.size()) + quoteWord(backgroundFile);
+}
+
+// The emulator's output is never paged, so a line that would end in the pager's
+// mark has it from a value typed at a prompt (a volume, a cheat code); that last
+// word goes in quotes and stays an argument. Blanks in those values still
+// separate words, as the interpreter reads them.
+std::string withoutPagerMark(std::string line) {
+  if (!parseCommandLine(line).throughPager) return line;
+  // The mark is an unquoted word, so its text stands as it is at the line's end.
+  const std::size_t end = line.find_last_not_of(" \t") + 1;
+  const std::size_t start = line.find_last_of(" \t", end - 1) + 1;
+  return line.substr(0, start) + quoteWord(std::string_view(line).substr(start, end - start)) +
+         line.substr(end);
 }
 
 }  // namespace
 
 std::string buildCommandLine(const LaunchSettings& settings, const std::string& backgroundFile) {
-  return "nirk " + romPiece(settings) + settings.soundArgs +
-         videoPiece(settings.videoArgs, backgroundFile) + settings.optionArgs;
+  return withoutPagerMark("nirk " + romPiece(settings) + settings.soundArgs +
+                          videoPiece(settings.videoArgs, backgroundFile) + settings.optionArgs);
 }
 
 std::string launchMessageTail(const LaunchSettings& settings) {

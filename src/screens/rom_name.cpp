@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/text/command_words.hpp"
+
 namespace vanto {
 
 namespace {
@@ -18,9 +20,7 @@ std::string romNameWithPattern(const std::string& typed) {
 }
 
 std::string romListingCommand(const std::string& romPath) {
-  std::string pathWord = romPath + "*.gb*";
-  if (romPath.find_first_of(" \t") != std::string::npos) pathWord = '"' + pathWord + '"';
-  return "dir " + pathWord + " /on /w |more";
+  return "dir " + quoteWord(romPath + "*.gb*") + " /on /w |more";
 }
 
 }  // namespace vanto

@@ -11,9 +11,9 @@ namespace vanto {
 // ROM file whatever its extension.
 std::string romNameWithPattern(const std::string& typed);
 
-// The listing of the ROM files of `romPath`. A directory with a blank in its name
-// is put in double quotes together with the pattern, so that the interpreter sees
-// one path word; without a blank the command is the plain join.
+// The listing of the ROM files of `romPath`. The directory and the pattern are one
+// word for the interpreter, written with quoteWord, so a directory holding blanks
+// or double quotes is listed as it is; a plain one gives the plain join.
 std::string romListingCommand(const std::string& romPath);
 
 }  // namespace vanto

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/shell/command_words.hpp"
+#include "platform/text/command_words.hpp"
 #include "platform/shell/dir_command.hpp"
 #include "platform/shell/output_pager.hpp"
 #include "platform/shell/program_runner.hpp"

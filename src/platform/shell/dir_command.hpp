@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/shell/command_words.hpp"
+#include "platform/text/command_words.hpp"
 #include "platform/shell/shell_output.hpp"
 
 namespace vanto {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/shell/command_words.hpp"
 #include "platform/shell/dir_command.hpp"
+#include "platform/text/command_words.hpp"
 #include "platform/text/host_text.hpp"
 #include "platform/text/name_pattern.hpp"
 

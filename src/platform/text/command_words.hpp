@@ -1,8 +1,8 @@
 #pragma once
 // The words of a command line. Nothing in a command is ever evaluated: blanks
-// separate words, a double-quoted run belongs to the word it stands in, and the
-// only text with a meaning of its own is a final "|more" (or "| more"), which
-// sends the output through the pager.
+// separate words, a double-quoted run belongs to the word it stands in (two double
+// quotes inside it stand for one), and the only text with a meaning of its own is
+// a final "|more" (or "| more"), which sends the output through the pager.
 
 #include <string>
 #include <string_view>
@@ -19,9 +19,19 @@ struct CommandWord {
 
 // Splits on runs of blanks (space or tab). A double quote starts or ends a quoted
 // run; a blank inside one does not separate, and the quotes themselves are
-// dropped, so `"a b"c` is the single word `a bc` and `""` is one empty word. A
-// quote left open runs to the end of the line.
+// dropped, so `"a b"c` is the single word `a bc` and `""` is one empty word.
+// Inside a quoted run two double quotes stand for one that belongs to the word:
+// `"say ""hi"""` is `say "hi"`. (A backslash would not do: "\" ends the DOS
+// directories, as in `"C:\MY ROMS\"`.) A quote left open runs to the end of the
+// line.
 std::vector<CommandWord> splitCommandWords(std::string_view commandLine);
+
+// `word` written so that the splitter gives it back whole and byte for byte, and
+// never as the pager's mark. A word that is empty, holds a blank or a double
+// quote, or is one of the pager's words ("|more", "|", "more", in any case)
+// stands in double quotes, each double quote inside it doubled; any other word is
+// written as it is, so a plain ROM path stays readable on the screen.
+std::string quoteWord(std::string_view word);
 
 struct ParsedCommand {
   std::vector<CommandWord> words;

@@ -1,4 +1,4 @@
-#include "platform/shell/command_words.hpp"
+#include "platform/text/command_words.hpp"
 
 #include "platform/text/cp850.hpp"
 
@@ -33,8 +33,12 @@ std::vector<CommandWord> splitCommandWords(std::string_view commandLine) {
   CommandWord current;
   bool inWord = false;
   bool inQuotes = false;
-  for (char c : commandLine) {
-    if (c == '"') {
+  for (std::size_t i = 0; i < commandLine.size(); ++i) {
+    const char c = commandLine[i];
+    if (c == '"' && inQuotes && i + 1 < commandLine.size() && commandLine[i + 1] == '"') {
+      current.text += '"';
+      ++i;
+    } else if (c == '"') {
       inQuotes = !inQuotes;
       inWord = true;
       current.quoted = true;
@@ -51,6 +55,20 @@ std::vector<CommandWord> splitCommandWords(std::string_view commandLine) {
   }
   if (inWord) words.push_back(std::move(current));
   return words;
+}
+
+std::string quoteWord(std::string_view word) {
+  const bool plain = !word.empty() && word.find_first_of(" \t\"") == std::string_view::npos &&
+                     !equalsIgnoringCase(word, "|more") && word != "|" &&
+                     !equalsIgnoringCase(word, "more");
+  if (plain) return std::string(word);
+  std::string quoted = "\"";
+  for (char c : word) {
+    quoted += c;
+    if (c == '"') quoted += '"';
+  }
+  quoted += '"';
+  return quoted;
 }
 
 ParsedCommand parseCommandLine(std::string_view commandLine) {
