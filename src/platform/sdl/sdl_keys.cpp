@@ -76,6 +76,10 @@ std::optional<int> keypadNavigation(SDL_Keycode key) {
 
 std::optional<char32_t> keyWithoutText(const SDL_Event& keyDown) {
   SDL_Keycode key = keyDown.key.keysym.sym;
+  const Uint16 mod = keyDown.key.keysym.mod;
+  // Ctrl+V and Shift+Insert paste; with Alt held Ctrl may be part of AltGr.
+  if (key == SDLK_v && (mod & KMOD_CTRL) && !(mod & KMOD_ALT)) return keys::kPaste;
+  if (key == SDLK_INSERT && (mod & KMOD_SHIFT)) return keys::kPaste;
   switch (key) {
     case SDLK_RETURN:
     case SDLK_RETURN2:
@@ -91,7 +95,7 @@ std::optional<char32_t> keyWithoutText(const SDL_Event& keyDown) {
       break;
   }
   std::optional<int> number = pcKeyNumber(key);
-  if (!number && !(keyDown.key.keysym.mod & KMOD_NUM)) number = keypadNavigation(key);
+  if (!number && !(mod & KMOD_NUM)) number = keypadNavigation(key);
   if (number) return keys::kSpecialBase + static_cast<char32_t>(*number);
   return std::nullopt;
 }
