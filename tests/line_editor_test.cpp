@@ -11,7 +11,7 @@
 
 #include "platform/keys.hpp"
 #include "platform/text/cp850.hpp"
-#include "platform/text/host_text.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace vanto {
 namespace {
@@ -45,8 +45,7 @@ std::vector<char32_t> keysOf(std::string_view script) {
     const std::size_t next = script.find('<', i);
     const std::string_view text =
         script.substr(i, next == std::string_view::npos ? script.size() - i : next - i);
-    Utf8StreamDecoder decoder;
-    decoder.decode(text, [&out](char32_t point) { out.push_back(point); });
+    for (char32_t point : utf8::decode(text, utf8::BadByte::Replaced)) out.push_back(point);
     i += text.size();
   }
   return out;

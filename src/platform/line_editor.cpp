@@ -6,6 +6,7 @@
 #include "platform/keys.hpp"
 #include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace vanto {
 
@@ -147,15 +148,10 @@ EchoChange LineEditor::changeFrom(const std::string& before) const {
 
 std::string clipboardLine(std::string_view utf8) {
   std::string line;
-  bool ended = false;
-  Utf8StreamDecoder decoder;
-  auto sink = [&](char32_t point) {
-    if (point == U'\r' || point == U'\n') ended = true;
-    if (ended || line.size() >= LineEditor::kLongestLine) return;
-    line += point == Utf8StreamDecoder::kInvalid ? '?' : codePointToCp850(point);
-  };
-  decoder.decode(utf8, sink);
-  decoder.finish(sink);
+  for (char32_t point : utf8::decode(utf8, utf8::BadByte::Replaced)) {
+    if (point == U'\r' || point == U'\n' || line.size() >= LineEditor::kLongestLine) break;
+    line += codePointToCp850(point);
+  }
   return line;
 }
 
