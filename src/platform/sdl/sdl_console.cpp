@@ -1,14 +1,13 @@
 #include "platform/sdl/sdl_console.hpp"
 
 #include <SDL.h>
-#include <poll.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <thread>
 
+#include "platform/sdl/display_wait.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_keys.hpp"
 #include "platform/sdl/sdl_pointer.hpp"
@@ -37,8 +36,9 @@ constexpr Clock::duration kPacingLag = 50ms;
 constexpr Clock::duration kPumpInterval = 500us;
 // However quiet the display, SDL is asked for events at least this often.
 constexpr Clock::duration kPumpSafety = 50ms;
-// How long a pointer poll that finds nothing new rests before it answers; with
-// the system timer's slack it stays within a millisecond.
+// Where the display gives no descriptor to wait on, how long a pointer poll that
+// finds nothing new rests before it answers; with the system timer's slack it
+// stays within a millisecond.
 constexpr Clock::duration kPointerRest = 900us;
 // Keys typed faster than the program takes them; more are dropped, as a keyboard
 // buffer does.
@@ -99,10 +99,8 @@ struct SdlConsole::Parts {
   // Whether the display's descriptor has data, waiting up to `wait` for it. An
   // interrupted wait answers yes, so that the caller looks.
   bool displayReady(Clock::duration wait) {
-    pollfd watched{window.eventDescriptor(), POLLIN, 0};
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(wait).count();
-    timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-    return ppoll(&watched, 1, &timeout, nullptr) != 0;
+    return waitForDescriptor(window.eventDescriptor(),
+                             std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
   }
 
   // Handles the events already in SDL's queue, without asking the display.
@@ -137,14 +135,18 @@ struct SdlConsole::Parts {
   }
 
   // The pointer poll's rest when it found nothing new: waits on the display's
-  // descriptor, so that an event ends the rest at once.
+  // descriptor, so that a pointer move, a click or a key ends the rest at once,
+  // and otherwise until the window is due to look at the raster again: at once
+  // when the program has drawn since the last look, else one display refresh.
+  // A menu that waits for its user thus wakes once a refresh, not a thousand
+  // times a second.
   void pointerRest() {
     checkStop();
     if (window.eventDescriptor() < 0) {
       std::this_thread::sleep_for(kPointerRest);
       pump();
     } else {
-      bool ready = displayReady(kPointerRest);
+      bool ready = displayReady(touched ? window.timeUntilDue() : window.refreshPeriod());
       auto now = Clock::now();
       lastPump = now;
       if (ready || pumpOwed(now)) {

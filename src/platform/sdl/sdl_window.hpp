@@ -45,6 +45,10 @@ class SdlWindow {
   void present(const Raster& raster);
   // Time until presentIfDue would look at the raster again.
   std::chrono::nanoseconds timeUntilDue() const;
+  // One refresh of the display: the time between two looks at the raster.
+  std::chrono::nanoseconds refreshPeriod() const {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(refresh_);
+  }
   // The text cursor of a typed line, drawn over the raster as an underline in the
   // cell (1-based row and column) in `colour`; nothing when the program is not
   // reading a line. The raster itself never holds it.
