@@ -71,12 +71,12 @@ class FakeShellHost : public ShellHost {
     pauses.push_back(rows());
     for (auto& line : screen_) line.read = true;
   }
-  void shellProgramStarting() override {
+  void childStarting() override {
     calls.push_back("starting");
     ++programDepth;
   }
-  void shellProgramRunning() override { ++running; }
-  void shellProgramEnded() override {
+  void childRunning() override { ++running; }
+  void childEnded() override {
     calls.push_back("ended");
     if (programDepth > 0) --programDepth;
   }
@@ -279,7 +279,7 @@ TEST(CommandInterpreter, DoesNotWaitForAChildTheProgramLeftBehind) {
 
 TEST(CommandInterpreter, AConsoleThatUnwindsTakesTheProgramWithIt) {
   struct Unwinding : FakeShellHost {
-    void shellProgramRunning() override {
+    void childRunning() override {
       if (++running == 3) throw std::runtime_error("window closed");
     }
   } host;
@@ -297,7 +297,7 @@ TEST(CommandInterpreter, AnUnwindingConsoleAsksTheProgramToEndFirst) {
   // it has set up its SIGTERM handling: a slow start (a loaded machine, the
   // sanitizer build) must not let the signal arrive before the handler exists.
   struct Unwinding : FakeShellHost {
-    void shellProgramRunning() override {
+    void childRunning() override {
       ++running;
       if (text().find("started") != std::string::npos || running > 4000) {
         throw std::runtime_error("window closed");
@@ -365,7 +365,7 @@ TEST(ProgramSearch, PathComesBeforeTheProgramsOwnFolders) {
       {"own/helper", std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(findProgram(c.name, pathFolder.c_str(), own), c.found) << c.name;
+    EXPECT_EQ(findExecutable(c.name, pathFolder.c_str(), own), c.found) << c.name;
   }
 }
 
@@ -420,9 +420,9 @@ TEST_F(PagedListingTest, PagesALongListingWithoutLosingAName) {
 TEST_F(PagedListingTest, TheKeyGetsThroughWhenTheWholeCommandCountsAsAProgram) {
   FakeShellHost host(8, 2);
   // The console's runShell brackets the command as a program run.
-  host.shellProgramStarting();
+  host.childStarting();
   runCommandLine("dir " + temp_.path.string() + "/*.gb* /on /w |more", host);
-  host.shellProgramEnded();
+  host.childEnded();
   EXPECT_EQ(host.pauses.size(), 11u);
   EXPECT_EQ(host.keyWaitsWhileHeldBack, 0);
   EXPECT_EQ(host.programDepth, 0);
@@ -501,9 +501,9 @@ TEST(OutputPager, PagesTheOutputOfAProgram) {
   std::string lines;
   for (int i = 0; i < 70; ++i) lines += "line" + std::to_string(i) + "%0A";
   FakeShellHost host(1, 1);
-  host.shellProgramStarting();  // as the console's runShell does
+  host.childStarting();  // as the console's runShell does
   runCommandLine(standIn() + " --out " + lines + " |more", host);
-  host.shellProgramEnded();
+  host.childEnded();
   EXPECT_EQ(host.unreadRowsLost, 0);
   EXPECT_EQ(host.pauses.size(), 2u);
   // The window, not the program, has the keys while the pager waits.

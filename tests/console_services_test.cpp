@@ -15,6 +15,7 @@
 #include "platform/headless/png_image.hpp"
 #include "platform/keys.hpp"
 #include "platform/text/cp850.hpp"
+#include "support/call_recorder.hpp"
 #include "support/screen_text.hpp"
 
 namespace vanto {
@@ -25,13 +26,12 @@ using console_time::kDrawCallSeconds;
 
 class ConsoleServices : public ::testing::Test {
  protected:
-  void SetUp() override {
-    console.setGraphicsMode();
-    console.clearCalls();
-  }
+  void SetUp() override { console.setGraphicsMode(); }
   int pixel(int x, int y) const { return console.raster().pixel(x, y); }
 
   HeadlessConsole console;
+  // For the tests of the call record: every call through it reaches the console.
+  testing::CallRecorder recorder{console};
 };
 
 // ---- drawing ----
@@ -109,12 +109,12 @@ TEST_F(ConsoleServices, EachDrawingCallCostsTheSameConsoleTime) {
 }
 
 TEST_F(ConsoleServices, BusyDelaysCostTimeButAreNoRecordedCall) {
-  console.busyDelay(1000);
-  console.busyDelay(250);
-  console.busyDelay(-5);
+  recorder.busyDelay(1000);
+  recorder.busyDelay(250);
+  recorder.busyDelay(-5);
   EXPECT_DOUBLE_EQ(console.consoleTime(), 1250 * kBusyCountSeconds);
   EXPECT_EQ(console.busyCounts(), 1250);
-  EXPECT_TRUE(console.calls().empty());
+  EXPECT_TRUE(recorder.calls().empty());
 }
 
 // ---- tones ----
@@ -214,7 +214,7 @@ TEST_F(ConsoleServices, PointerReadingsRepeatForTheirPollsThenRunOut) {
 }
 
 TEST_F(ConsoleServices, PointerStateFollowsTheDriverCallsOutsideTheCallRecord) {
-  PointerDriver& pointer = console.pointer();
+  PointerDriver& pointer = recorder.pointer();
   EXPECT_EQ(pointer.reset(), 3);
   EXPECT_EQ(pointer.reset(), 3);
   EXPECT_EQ(console.pointerResets(), 2);
@@ -225,28 +225,28 @@ TEST_F(ConsoleServices, PointerStateFollowsTheDriverCallsOutsideTheCallRecord) {
   pointer.setPosition(0, 0);
   EXPECT_EQ(console.pointerX(), 0);
   EXPECT_EQ(console.pointerY(), 0);
-  EXPECT_TRUE(console.calls().empty());
+  EXPECT_TRUE(recorder.calls().empty());
 }
 
 // ---- the call record ----
 
 TEST_F(ConsoleServices, CallsAreRecordedWithReadableArguments) {
   BlockBuffer block;
-  console.locate(5, 12);
-  console.setTextColor(kDefaultColour);
-  console.printText(cp850::fromUtf8("Olá, mundo"));
-  console.drawLine(1.5f, 2, 300, 400.25f, 7);
-  console.drawCircle(320, 240, 10, kDefaultColour, kFullCircle, 1);
-  console.drawCircle(320, 240, 10, 4, ArcAngles{4.71f, 1.57f}, 0.5f);
-  console.paint(5, 6, 3, kDefaultColour);
-  console.getBlock(0, 0, 25, 25, block);
-  console.putBlock(10, 11, block, 3);
-  console.playTone(523.25f, 2);
+  recorder.locate(5, 12);
+  recorder.setTextColor(kDefaultColour);
+  recorder.printText(cp850::fromUtf8("Olá, mundo"));
+  recorder.drawLine(1.5f, 2, 300, 400.25f, 7);
+  recorder.drawCircle(320, 240, 10, kDefaultColour, kFullCircle, 1);
+  recorder.drawCircle(320, 240, 10, 4, ArcAngles{4.71f, 1.57f}, 0.5f);
+  recorder.paint(5, 6, 3, kDefaultColour);
+  recorder.getBlock(0, 0, 25, 25, block);
+  recorder.putBlock(10, 11, block, 3);
+  recorder.playTone(523.25f, 2);
   console.typeLine("x");
-  console.inputLine("Nome", PromptForm::B);
-  console.busyDelay(10);
+  recorder.inputLine("Nome", PromptForm::B);
+  recorder.busyDelay(10);
 
-  const std::vector<RecordedCall> expected = {
+  const std::vector<testing::RecordedCall> expected = {
       {"locate", "5,12"},
       {"setTextColor", "-1"},
       {"printText", cp850::fromUtf8("Olá, mundo")},
@@ -259,15 +259,15 @@ TEST_F(ConsoleServices, CallsAreRecordedWithReadableArguments) {
       {"playTone", "523.25,2"},
       {"inputLine", "Nome,B"},
   };
-  EXPECT_EQ(console.calls(), expected);
-  EXPECT_EQ(console.countCalls("drawCircle"), 2u);
-  EXPECT_EQ(console.countCalls("busyDelay"), 0u);
+  EXPECT_EQ(recorder.calls(), expected);
+  EXPECT_EQ(recorder.countCalls("drawCircle"), 2u);
+  EXPECT_EQ(recorder.countCalls("busyDelay"), 0u);
 }
 
 TEST_F(ConsoleServices, ACallThatRunsOutOfScriptIsStillRecorded) {
-  EXPECT_THROW(console.waitForKey(), ScriptExhausted);
-  ASSERT_EQ(console.calls().size(), 1u);
-  EXPECT_EQ(console.calls()[0].name, "waitForKey");
+  EXPECT_THROW(recorder.waitForKey(), ScriptExhausted);
+  ASSERT_EQ(recorder.calls().size(), 1u);
+  EXPECT_EQ(recorder.calls()[0].name, "waitForKey");
 }
 
 // ---- shell and program end ----
@@ -277,14 +277,12 @@ TEST_F(ConsoleServices, RunShellGoesThroughTheHandler) {
   console.setShellHandler([&](const std::string& command) { commands.push_back(command); });
   console.runShell("nirk C:\\ROMS\\MELDAX.* -stereo 2 ");
   EXPECT_EQ(commands, std::vector<std::string>{"nirk C:\\ROMS\\MELDAX.* -stereo 2 "});
-  ASSERT_EQ(console.calls().size(), 1u);
-  EXPECT_EQ(console.calls()[0], (RecordedCall{"runShell", "nirk C:\\ROMS\\MELDAX.* -stereo 2 "}));
 }
 
 TEST_F(ConsoleServices, KeysPressedWhileAProgramRunsAreDroppedWhenItEnds) {
   std::string seenDuring;
   console.setShellHandler([&](const std::string&) { seenDuring = console.pollKey(); });
-  console.queueKeysDuringProgram("zq");
+  console.queueKeysDuringChild("zq");
   console.queueKeys("k");
   console.runShell("nirk");
   EXPECT_EQ(seenDuring, "z");
@@ -303,7 +301,6 @@ TEST_F(ConsoleServices, EndProgramEndsWithStatusZero) {
   } catch (const ProgramEnded& ended) {
     EXPECT_EQ(ended.status, 0);
   }
-  EXPECT_EQ(console.countCalls("endProgram"), 1u);
 }
 
 TEST_F(ConsoleServices, WritePngKeepsEveryPixelsColourNumber) {

@@ -8,7 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
@@ -58,11 +60,71 @@ TEST_F(ConsoleShell, AMissingProgramShowsTheMessageAndReturns) {
 }
 
 TEST_F(ConsoleShell, KeysPressedWhileTheProgramRanAreDropped) {
-  console.queueKeysDuringProgram("zz");
+  console.queueKeysDuringChild("zz");
   console.queueKeys("k");
   console.runShell(kShellStandIn + " --out hi");
   EXPECT_EQ(console.pollKey(), "k");
   EXPECT_EQ(console.pollKey(), "");
+}
+
+// The wait after a child says a key is awaited, over the picture the child left;
+// any other wait says nothing.
+TEST_F(ConsoleShell, TheKeyWaitRightAfterAChildAsksToContinue) {
+  console.runShell(kShellStandIn + " --out hi");
+  console.queueKeys("ab");
+  console.waitForKey();
+  EXPECT_EQ(console.keyPromptsShown(), std::vector<KeyPrompt>{KeyPrompt::Continue});
+  EXPECT_EQ(console.keyPrompt(), std::nullopt) << "the prompt goes with the key";
+  EXPECT_EQ(row(1, 1, 2), "hi") << "the prompt leaves the raster alone";
+
+  console.waitForKey();
+  EXPECT_EQ(console.keyPromptsShown().size(), 1u) << "only the first wait after the child";
+}
+
+TEST_F(ConsoleShell, ThePromptGoesEvenWhenTheWaitEndsTheProgram) {
+  console.runShell(kShellStandIn + " --out hi");
+  EXPECT_THROW(console.waitForKey(), ScriptExhausted);
+  EXPECT_EQ(console.keyPromptsShown(), std::vector<KeyPrompt>{KeyPrompt::Continue});
+  EXPECT_EQ(console.keyPrompt(), std::nullopt);
+}
+
+TEST_F(ConsoleShell, AScreenDrawnOrALineTypedAfterTheChildTakesNoPrompt) {
+  struct Step {
+    const char* what;
+    void (*between)(HeadlessConsole&);
+  };
+  const Step steps[] = {
+      {"clearScreen", [](HeadlessConsole& c) { c.clearScreen(); }},
+      {"setGraphicsMode", [](HeadlessConsole& c) { c.setGraphicsMode(); }},
+      {"inputLine",
+       [](HeadlessConsole& c) {
+         c.typeLine("x");
+         c.inputLine("Nome", PromptForm::A);
+       }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    HeadlessConsole fresh;
+    fresh.runShell(kShellStandIn + " --out hi");
+    step.between(fresh);
+    fresh.queueKeys("k");
+    fresh.waitForKey();
+    EXPECT_TRUE(fresh.keyPromptsShown().empty());
+  }
+}
+
+TEST_F(ConsoleShell, AFatalErrorShowsItsReasonAndAsksForAKeyToQuit) {
+  console.locate(28, 1);
+  console.printText(std::string(200, 'x'));
+  console.queueKeys("q");
+  console.showFatalError("sem espaço em disco: path.cfg", 15.0);
+  EXPECT_EQ(row(28, 1, 36), cp850::fromUtf8("vanto: sem espaço em disco: path.cfg"));
+  EXPECT_EQ(cellColour(console.raster(), 28, 1), 12);
+  EXPECT_EQ(row(28, 37, 44), std::string(44, ' ')) << "the rows under the message are blanked";
+  EXPECT_EQ(row(29, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(console.keyPrompt(), KeyPrompt::Quit);
+  EXPECT_EQ(keyPromptText(KeyPrompt::Quit), "Tecle algo para sair.");
+  EXPECT_EQ(console.keysLeft(), 0u) << "a key ends the wait";
 }
 
 }  // namespace

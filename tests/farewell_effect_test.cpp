@@ -11,6 +11,7 @@
 #include "core/main_menu.hpp"
 #include "core/program_state.hpp"
 #include "platform/headless/headless_console.hpp"
+#include "support/call_recorder.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {
@@ -24,13 +25,12 @@ class FarewellTest : public ::testing::Test {
   FarewellTest() : state(console) {
     programStart(console, state);
     EXPECT_THROW(mainMenu(console, state), ScriptExhausted);
-    console.clearCalls();
   }
 
   // Runs the effect; answers the status the program ends with.
   int playToTheEnd() {
     try {
-      playFarewellEffect(console);
+      playFarewellEffect(recorder);
     } catch (const ProgramEnded& ended) {
       return ended.status;
     }
@@ -39,6 +39,7 @@ class FarewellTest : public ::testing::Test {
   }
 
   HeadlessConsole console;
+  testing::CallRecorder recorder{console};
   ProgramState state;
 };
 
@@ -50,8 +51,8 @@ TEST_F(FarewellTest, DropsFifteenHundredBlocksFromTheRandomSequenceThenEnds) {
   for (int k = 0; k < 2 * kSteps; ++k) numbers.push_back(fresh.random());
 
   // What the console records for the calls each step must make.
-  HeadlessConsole reference;
-  reference.clearCalls();
+  HeadlessConsole referenceConsole;
+  testing::CallRecorder reference{referenceConsole};
   BlockBuffer buffer;
   for (int step = 0; step < kSteps; ++step) {
     const float x = numbers[2 * step] * 600;
@@ -59,24 +60,24 @@ TEST_F(FarewellTest, DropsFifteenHundredBlocksFromTheRandomSequenceThenEnds) {
     reference.getBlock(x, y, x + 25, y + 25, buffer);
     reference.putBlock(x, y + 1, buffer, 3);
   }
-  std::vector<RecordedCall> expectedBlocks;
-  for (const RecordedCall& call : reference.calls()) {
+  std::vector<testing::RecordedCall> expectedBlocks;
+  for (const testing::RecordedCall& call : reference.calls()) {
     if (call.name == "getBlock" || call.name == "putBlock") expectedBlocks.push_back(call);
   }
   ASSERT_EQ(expectedBlocks.size(), 2u * kSteps);
 
   EXPECT_EQ(playToTheEnd(), 0);
 
-  std::vector<RecordedCall> blocks;
+  std::vector<testing::RecordedCall> blocks;
   std::vector<std::string> order;  // the kinds of call, for the x-first, take-then-put rhythm
-  for (const RecordedCall& call : console.calls()) {
+  for (const testing::RecordedCall& call : recorder.calls()) {
     if (call.name == "getBlock" || call.name == "putBlock") blocks.push_back(call);
     order.push_back(call.name);
   }
   EXPECT_EQ(blocks, expectedBlocks);
-  EXPECT_EQ(console.countCalls("random"), 2u * kSteps);
-  EXPECT_EQ(console.countCalls("getBlock"), std::size_t{kSteps});
-  EXPECT_EQ(console.countCalls("putBlock"), std::size_t{kSteps});
+  EXPECT_EQ(recorder.countCalls("random"), 2u * kSteps);
+  EXPECT_EQ(recorder.countCalls("getBlock"), std::size_t{kSteps});
+  EXPECT_EQ(recorder.countCalls("putBlock"), std::size_t{kSteps});
 
   // Each step: two numbers, a take, a put; then the end, and nothing else at all:
   // no tone, no clearing, the pointer left alone.

@@ -230,7 +230,7 @@ TEST_F(LaunchRunTest, EmptySettingsRunTheEmulatorWithNoArguments) {
   HeadlessConsole console;
   ProgramState state{console};
   console.setGraphicsMode();
-  console.queueKeysDuringProgram("abc");
+  console.queueKeysDuringChild("abc");
   // The keys pressed while the emulator ran are gone: the wait needs a new one.
   EXPECT_THROW(launchEmulator(console, state), ScriptExhausted);
   EXPECT_EQ(argumentsReceived(), (std::vector<std::string>{"--"}));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -203,7 +204,7 @@ TEST_F(MainMenuTest, EachPassTakesAndDropsOneKey) {
   headless.queuePointer({0, 100, 100}, 2);
   headless.queuePointer({kLeft, 267, 440}, 1);
   EXPECT_EQ(runMenu(), Screen::Launch);
-  EXPECT_EQ(headless.countCalls("pollKey"), 3u);
+  EXPECT_EQ(std::count(console.log.begin(), console.log.end(), "pollKey"), 3);
   // Three passes took three keys, one each; the rest still wait.
   EXPECT_EQ(headless.keysLeft(), 2u);
   // Nothing was drawn after the menu: the keys have no effect.

@@ -13,6 +13,7 @@
 #include "platform/text/cp850.hpp"
 #include "screen_boxes.hpp"
 #include "screens/screens.hpp"
+#include "support/call_recorder.hpp"
 #include "support/golden.hpp"
 #include "support/screen_text.hpp"
 
@@ -48,7 +49,7 @@ class OptionsScreenTest : public ::testing::Test {
   // Runs one visit; nothing when the screen was still waiting as the script ran out.
   std::optional<Screen> visit() {
     try {
-      return runOptionsScreen(console, state);
+      return runOptionsScreen(recorder, state);
     } catch (const ScriptExhausted&) {
       return std::nullopt;
     }
@@ -62,6 +63,7 @@ class OptionsScreenTest : public ::testing::Test {
   }
 
   HeadlessConsole console;
+  testing::CallRecorder recorder{console};
   ProgramState state{console};
 };
 
@@ -209,11 +211,11 @@ TEST_F(OptionsScreenTest, PromptAndValueStayOnTheRow) {
   EXPECT_EQ(colourAt(7, 64), 2);
   EXPECT_EQ(shownAt(8, 64, 14), "Ciclos ? 70000");
   EXPECT_EQ(shownAt(9, 64, 3), "? 5");
-  EXPECT_EQ(console.countCalls("inputLine"), 3u);
+  EXPECT_EQ(recorder.countCalls("inputLine"), 3u);
   for (const char* prompt : {"Hz ,B", "Ciclos ,B", ",B"}) {
-    EXPECT_NE(std::find(console.calls().begin(), console.calls().end(),
-                        RecordedCall{"inputLine", prompt}),
-              console.calls().end())
+    EXPECT_NE(std::find(recorder.calls().begin(), recorder.calls().end(),
+                        testing::RecordedCall{"inputLine", prompt}),
+              recorder.calls().end())
         << prompt;
   }
 }
@@ -310,7 +312,7 @@ struct ActionCallsCase {
   int row;
   int column;
   const char* typed;  // nullptr on the yes/no rows
-  std::vector<RecordedCall> calls;
+  std::vector<testing::RecordedCall> calls;
 };
 
 class OptionsActionCallsTest : public OptionsScreenTest,
@@ -319,15 +321,15 @@ class OptionsActionCallsTest : public OptionsScreenTest,
 TEST_P(OptionsActionCallsTest, ActionDrawsInItsOrder) {
   const ActionCallsCase& c = GetParam();
   EXPECT_EQ(visit(), std::nullopt);
-  const std::size_t layoutCalls = console.calls().size();
+  const std::size_t layoutCalls = recorder.calls().size();
 
-  console.clearCalls();
+  recorder.clearCalls();
   press(c.row, c.column);
   if (c.typed != nullptr) console.typeLine(c.typed);
   EXPECT_EQ(visit(), std::nullopt);
-  ASSERT_GE(console.calls().size(), layoutCalls);
-  EXPECT_EQ(std::vector(console.calls().begin() + static_cast<std::ptrdiff_t>(layoutCalls),
-                        console.calls().end()),
+  ASSERT_GE(recorder.calls().size(), layoutCalls);
+  EXPECT_EQ(std::vector(recorder.calls().begin() + static_cast<std::ptrdiff_t>(layoutCalls),
+                        recorder.calls().end()),
             c.calls);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/text/cp850.hpp"
 #include "screen_cells.hpp"
 #include "screens/screens.hpp"
+#include "support/call_recorder.hpp"
 #include "support/golden.hpp"
 #include "support/screen_text.hpp"
 
@@ -48,19 +49,20 @@ class RomScreenTest : public testing::CurrentDirFixture {
   Screen runUntilMainMenu() {
     Screen next = Screen::RomScreen;
     while (next == Screen::RomScreen || next == Screen::ChangeRomPath) {
-      next =
-          next == Screen::RomScreen ? runRomScreen(console, state) : changeRomPath(console, state);
+      next = next == Screen::RomScreen ? runRomScreen(recorder, state)
+                                       : changeRomPath(recorder, state);
     }
     return next;
   }
 
   std::vector<std::string> callNames() const {
     std::vector<std::string> names;
-    for (const RecordedCall& call : console.calls()) names.push_back(call.name);
+    for (const testing::RecordedCall& call : recorder.calls()) names.push_back(call.name);
     return names;
   }
 
   HeadlessConsole console;
+  testing::CallRecorder recorder{console};
   ProgramState state;
   std::vector<std::string> commands;
   std::vector<std::string> listing;
@@ -80,7 +82,7 @@ class RomNameRule : public RomScreenTest, public ::testing::WithParamInterface<N
 TEST_P(RomNameRule, TypedNameBecomesRomName) {
   givenPathFile("C:\\ROMS\\");
   console.typeLine(GetParam().typed);
-  EXPECT_EQ(runRomScreen(console, state), Screen::MainMenu);
+  EXPECT_EQ(runRomScreen(recorder, state), Screen::MainMenu);
   EXPECT_EQ(state.settings.romName, GetParam().romName);
   EXPECT_EQ(state.settings.romPath, "C:\\ROMS\\");
   EXPECT_EQ(console.foreground(), 7);
@@ -112,7 +114,7 @@ class RomListing : public RomScreenTest, public ::testing::WithParamInterface<Li
 TEST_P(RomListing, ListsTheRomsOfTheDirectory) {
   if (GetParam().pathFileBytes) writeFile("path.cfg", *GetParam().pathFileBytes);
   console.typeLine("MELDAX");
-  runRomScreen(console, state);
+  runRomScreen(recorder, state);
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0], GetParam().command);
   EXPECT_EQ(shellCursor, (std::pair{8, 2}));
@@ -137,7 +139,7 @@ TEST_F(RomScreenTest, DrawsTheCurrentPathAndThePrompt) {
   givenPathFile("C:\\ROMS\\");
   listing = {"LINHA DA LISTAGEM"};
   console.typeLine("MELDAX");
-  runRomScreen(console, state);
+  runRomScreen(recorder, state);
 
   const Raster& raster = console.raster();
   EXPECT_TRUE(cellsShow(raster, 6, 2, "O path atual eh C:\\ROMS\\ para mudar, coloque '?'", 2));
@@ -151,27 +153,29 @@ TEST_F(RomScreenTest, DrawsTheCurrentPathAndThePrompt) {
 TEST_F(RomScreenTest, EmptyPathLeavesTwoBlanksInTheMessage) {
   writeFile("path.cfg", "\r\n");
   console.typeLine("MELDAX");
-  runRomScreen(console, state);
+  runRomScreen(recorder, state);
   EXPECT_TRUE(cellsShow(console.raster(), 6, 2, "O path atual eh  para mudar, coloque '?'", 2));
 }
 
 TEST_F(RomScreenTest, CallsComeInTheirOrder) {
   givenPathFile("C:\\ROMS\\");
   console.typeLine("MELDAX");
-  runRomScreen(console, state);
+  runRomScreen(recorder, state);
 
-  const std::vector<RecordedCall>& calls = console.calls();
+  const std::vector<testing::RecordedCall>& calls = recorder.calls();
   ASSERT_GE(calls.size(), 4u);
   EXPECT_EQ(std::vector(calls.begin(), calls.begin() + 3),
-            (std::vector<RecordedCall>{{"openRead", "path.cfg"}, {"readLine", ""}, {"close", ""}}));
+            (std::vector<testing::RecordedCall>{
+                {"openRead", "path.cfg"}, {"readLine", ""}, {"close", ""}}));
   EXPECT_EQ(calls[3].name, "clearScreen") << "the header clears the screen first";
 
-  const auto shell = std::find_if(calls.begin(), calls.end(),
-                                  [](const RecordedCall& call) { return call.name == "runShell"; });
+  const auto shell =
+      std::find_if(calls.begin(), calls.end(),
+                   [](const testing::RecordedCall& call) { return call.name == "runShell"; });
   ASSERT_NE(shell, calls.end());
   ASSERT_GE(shell - calls.begin(), 2);
-  const std::vector<RecordedCall> tail(shell - 2, calls.end());
-  EXPECT_EQ(tail, (std::vector<RecordedCall>{
+  const std::vector<testing::RecordedCall> tail(shell - 2, calls.end());
+  EXPECT_EQ(tail, (std::vector<testing::RecordedCall>{
                       {"setTextColor", "7"},
                       {"locate", "8,2"},
                       {"runShell", "dir C:\\ROMS\\*.gb* /on /w |more"},
@@ -192,19 +196,19 @@ TEST_F(RomScreenTest, CallsComeInTheirOrder) {
 TEST_F(RomScreenTest, PathChangeCallsComeInTheirOrder) {
   givenPathFile("C:\\ROMS\\");
   console.typeLine("D:");
-  console.clearCalls();
-  changeRomPath(console, state);
-  EXPECT_EQ(console.calls(), (std::vector<RecordedCall>{
-                                 {"locate", "6,2"},
-                                 {"setTextColor", "0"},
-                                 {"printLine", std::string(65, ' ')},
-                                 {"locate", "6,2"},
-                                 {"setTextColor", "7"},
-                                 {"inputLine", "Path: (Ex: C:\\ROMS\\) ,B"},
-                                 {"openWrite", "path.cfg"},
-                                 {"writeQuoted", "D:\\"},
-                                 {"close", ""},
-                             }));
+  recorder.clearCalls();
+  changeRomPath(recorder, state);
+  EXPECT_EQ(recorder.calls(), (std::vector<testing::RecordedCall>{
+                                  {"locate", "6,2"},
+                                  {"setTextColor", "0"},
+                                  {"printLine", std::string(65, ' ')},
+                                  {"locate", "6,2"},
+                                  {"setTextColor", "7"},
+                                  {"inputLine", "Path: (Ex: C:\\ROMS\\) ,B"},
+                                  {"openWrite", "path.cfg"},
+                                  {"writeQuoted", "D:\\"},
+                                  {"close", ""},
+                              }));
 }
 
 TEST_F(RomScreenTest, PathPromptLeavesNoTailOfALongPathMessage) {
@@ -257,8 +261,8 @@ TEST_F(RomScreenTest, PathPromptReplacesTheMessageLine) {
   givenPathFile("C:\\ROMS\\");
   console.typeLine("?");
   console.typeLine("D:");
-  EXPECT_EQ(runRomScreen(console, state), Screen::ChangeRomPath);
-  EXPECT_EQ(changeRomPath(console, state), Screen::RomScreen);
+  EXPECT_EQ(runRomScreen(recorder, state), Screen::ChangeRomPath);
+  EXPECT_EQ(changeRomPath(recorder, state), Screen::RomScreen);
 
   const Raster& raster = console.raster();
   // Form B: the prompt, then "? ", then the entry; the old message is gone.
@@ -269,8 +273,8 @@ TEST_F(RomScreenTest, PathPromptReplacesTheMessageLine) {
 TEST_F(RomScreenTest, AbandonedPathPromptLeavesTheOldFile) {
   givenPathFile("C:\\ROMS\\");
   console.typeLine("?");
-  EXPECT_EQ(runRomScreen(console, state), Screen::ChangeRomPath);
-  EXPECT_THROW(changeRomPath(console, state), ScriptExhausted);
+  EXPECT_EQ(runRomScreen(recorder, state), Screen::ChangeRomPath);
+  EXPECT_THROW(changeRomPath(recorder, state), ScriptExhausted);
   EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
   EXPECT_EQ(entryCount(), 1u);
   EXPECT_EQ(state.settings.romPath, "C:\\ROMS\\");
@@ -305,7 +309,7 @@ TEST_F(RomScreenTest, GoldenScreen) {
   listing = {" Pasta de C:\\ROMS\\", "", "MELDAX.GB        TETRIS.GB        ZELDA.GBC", "",
              "       3 arquivo(s)         393216 bytes"};
   console.typeLine("MELDAX");
-  runRomScreen(console, state);
+  runRomScreen(recorder, state);
   testing::expectMatchesGolden(console.raster(), "rom_screen");
 }
 
@@ -314,8 +318,8 @@ TEST_F(RomScreenTest, GoldenPathChange) {
   listing = {" Pasta de C:\\ROMS\\", "", "Arquivo não encontrado"};
   console.typeLine("?");
   console.typeLine("D:\\JOGOS\\");
-  runRomScreen(console, state);
-  changeRomPath(console, state);
+  runRomScreen(recorder, state);
+  changeRomPath(recorder, state);
   testing::expectMatchesGolden(console.raster(), "rom_path_change");
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/program_state.hpp"
 #include "platform/headless/headless_console.hpp"
+#include "support/call_recorder.hpp"
 
 namespace vanto::testing {
 
@@ -23,7 +24,8 @@ using ScreenRun = Screen (*)(Console&, ProgramState&);
 // Whether one left-button poll at (x, y) makes a fresh screen do anything;
 // `typedLine` answers a prompt should one open.
 inline bool screenActsOn(ScreenRun run, int x, int y, const std::string& typedLine) {
-  HeadlessConsole reference;
+  HeadlessConsole referenceConsole;
+  CallRecorder reference{referenceConsole};
   ProgramState referenceState{reference};
   try {
     run(reference, referenceState);
@@ -32,14 +34,15 @@ inline bool screenActsOn(ScreenRun run, int x, int y, const std::string& typedLi
   const std::size_t layoutCalls = reference.calls().size();
 
   HeadlessConsole console;
-  ProgramState state{console};
+  CallRecorder recorder{console};
+  ProgramState state{recorder};
   console.queuePointer({1, x, y});
   console.typeLine(typedLine);
   try {
-    run(console, state);
+    run(recorder, state);
     return true;
   } catch (const ScriptExhausted&) {
-    return console.calls().size() > layoutCalls;
+    return recorder.calls().size() > layoutCalls;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/text/cp850.hpp"
 #include "screen_cells.hpp"
 #include "screens/screens.hpp"
+#include "support/call_recorder.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {
@@ -59,7 +60,7 @@ class SoundScreenTest : public ::testing::Test {
     pressAll(presses);
     typeLines(lines);
     press(kContinue);
-    EXPECT_EQ(runSoundScreen(console, state), Screen::MainMenu);
+    EXPECT_EQ(runSoundScreen(recorder, state), Screen::MainMenu);
     return state.settings.soundArgs;
   }
 
@@ -69,10 +70,11 @@ class SoundScreenTest : public ::testing::Test {
                             const std::vector<std::string>& lines = {}) {
     pressAll(presses);
     typeLines(lines);
-    EXPECT_THROW(runSoundScreen(console, state), ScriptExhausted);
+    EXPECT_THROW(runSoundScreen(recorder, state), ScriptExhausted);
   }
 
   HeadlessConsole console;
+  testing::CallRecorder recorder{console};
   ProgramState state;
 };
 
@@ -239,7 +241,7 @@ struct RedrawCase {
   const char* what;
   Press press;
   std::vector<std::string> lines;
-  std::vector<RecordedCall> calls;  // texts in UTF-8
+  std::vector<testing::RecordedCall> calls;  // texts in UTF-8
   friend void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -247,15 +249,15 @@ class SoundRedraw : public SoundScreenTest, public ::testing::WithParamInterface
 
 TEST_P(SoundRedraw, ActionDrawsInItsOrder) {
   visitUntilScriptEnds({GetParam().press}, GetParam().lines);
-  const std::vector<RecordedCall>& calls = console.calls();
-  const RecordedCall layoutEnd{"printLine", cp850::fromUtf8("■CONTINUAR")};
+  const std::vector<testing::RecordedCall>& calls = recorder.calls();
+  const testing::RecordedCall layoutEnd{"printLine", cp850::fromUtf8("■CONTINUAR")};
   const auto end = std::find(calls.begin(), calls.end(), layoutEnd);
   ASSERT_NE(end, calls.end());
-  std::vector<RecordedCall> expected;
-  for (const RecordedCall& call : GetParam().calls) {
+  std::vector<testing::RecordedCall> expected;
+  for (const testing::RecordedCall& call : GetParam().calls) {
     expected.push_back({call.name, cp850::fromUtf8(call.args)});
   }
-  EXPECT_EQ(std::vector<RecordedCall>(end + 1, calls.end()), expected);
+  EXPECT_EQ(std::vector<testing::RecordedCall>(end + 1, calls.end()), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -351,7 +353,7 @@ TEST_F(SoundScreenTest, VolumeOfAnEarlierVisitIsShownAndUsed) {
 
   // The choices start over, the volume stays; it shows from the first pass on.
   press({0, 0, 0});
-  EXPECT_THROW(runSoundScreen(console, state), ScriptExhausted);
+  EXPECT_THROW(runSoundScreen(recorder, state), ScriptExhausted);
   EXPECT_TRUE(cellsShow(console.raster(), 9, 10, "(7)", 2));
   EXPECT_TRUE(cellsShow(console.raster(), 5, 25, "■SIM", 15));
   EXPECT_TRUE(cellsShow(console.raster(), 5, 31, "■NAO", 8));

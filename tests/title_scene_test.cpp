@@ -13,6 +13,7 @@
 #include "core/main_menu.hpp"
 #include "core/title_scene_phases.hpp"
 #include "platform/headless/headless_console.hpp"
+#include "support/call_recorder.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {
@@ -27,11 +28,11 @@ constexpr int kWhite = 15;
 // What the console records for one call, made on a console of its own, so the
 // expectations do not depend on how the record spells the arguments.
 template <typename Call>
-RecordedCall recorded(Call call) {
+testing::RecordedCall recorded(Call call) {
   HeadlessConsole reference;
-  reference.clearCalls();
-  call(reference);
-  return reference.calls().back();
+  testing::CallRecorder recorder{reference};
+  call(recorder);
+  return recorder.calls().back();
 }
 
 // A fresh console as the main menu hands it to the scene: graphics mode set,
@@ -41,45 +42,45 @@ class TitleSceneTest : public ::testing::Test {
   TitleSceneTest() : state(console) {
     console.setGraphicsMode();
     console.clearScreen();
-    console.clearCalls();
   }
 
-  std::size_t indexOf(const RecordedCall& call) const {
-    const auto& calls = console.calls();
+  std::size_t indexOf(const testing::RecordedCall& call) const {
+    const auto& calls = recorder.calls();
     return static_cast<std::size_t>(std::find(calls.begin(), calls.end(), call) - calls.begin());
   }
 
-  std::size_t occurrences(const RecordedCall& call) const {
-    const auto& calls = console.calls();
+  std::size_t occurrences(const testing::RecordedCall& call) const {
+    const auto& calls = recorder.calls();
     return static_cast<std::size_t>(std::count(calls.begin(), calls.end(), call));
   }
 
   HeadlessConsole console;
+  testing::CallRecorder recorder{console};
   ProgramState state;
 };
 
-RecordedCall printed(const std::string& text) {
+testing::RecordedCall printed(const std::string& text) {
   return recorded([&](Console& c) { c.printLine(text); });
 }
 
-RecordedCall located(int row, int column) {
+testing::RecordedCall located(int row, int column) {
   return recorded([&](Console& c) { c.locate(row, column); });
 }
 
 // The outline a fireball starts each frame with: its facing half at centre x.
-RecordedCall fireballArc(float x, int colour, bool facesRight) {
+testing::RecordedCall fireballArc(float x, int colour, bool facesRight) {
   const ArcAngles half = facesRight ? ArcAngles{4.71f, 1.57f} : ArcAngles{1.57f, 4.71f};
   return recorded([&](Console& c) { c.drawCircle(x, 210, 20, colour, half, 1.0f); });
 }
 
 // The box a frame of the right fireball ends with, at offset i.
-RecordedCall rightEraseBox(int i) {
+testing::RecordedCall rightEraseBox(int i) {
   const float x = 486.0f - static_cast<float>(i);
   return recorded([&](Console& c) { c.drawBox(x + 21, 230, x + 22, 190, 0); });
 }
 
 TEST_F(TitleSceneTest, MakesTheSameCallsOfEachKindOnEveryEntry) {
-  playTitleScene(console, state);
+  playTitleScene(recorder, state);
 
   struct Expected {
     const char* name;
@@ -91,24 +92,24 @@ TEST_F(TitleSceneTest, MakesTheSameCallsOfEachKindOnEveryEntry) {
       {"setTextColor", 0},  {"printText", 0},   {"pollKey", 0},   {"getBlock", 0},
   };
   for (const Expected& e : expected) {
-    EXPECT_EQ(console.countCalls(e.name), e.count) << e.name;
+    EXPECT_EQ(recorder.countCalls(e.name), e.count) << e.name;
   }
-  EXPECT_EQ(console.calls().size(), 7816u);
+  EXPECT_EQ(recorder.calls().size(), 7816u);
   EXPECT_EQ(console.busyCounts(), 27'500 + 20'300);
 }
 
 TEST_F(TitleSceneTest, EveryReplayMakesTheIdenticalCallsAndTakesNoInput) {
-  playTitleScene(console, state);
-  const std::vector<RecordedCall> first = console.calls();
+  playTitleScene(recorder, state);
+  const std::vector<testing::RecordedCall> first = recorder.calls();
 
   // A key waiting and a button held while the scene plays change nothing in it.
   console.queueKeys("x");
   console.queuePointer(PointerReading{1, 100, 100}, 5);
   console.clearScreen();
-  console.clearCalls();
-  playTitleScene(console, state);
+  recorder.clearCalls();
+  playTitleScene(recorder, state);
 
-  EXPECT_EQ(console.calls(), first);
+  EXPECT_EQ(recorder.calls(), first);
   EXPECT_EQ(console.pointerReadingsLeft(), 5u);
   EXPECT_EQ(console.pollKey(), "x");
 }
@@ -132,12 +133,12 @@ TEST_F(TitleSceneTest, PlaysTheTwoRisingRunsOfTones) {
 }
 
 TEST_F(TitleSceneTest, ShowsEachCaptionOnceAtItsStepOfTheFireballs) {
-  playTitleScene(console, state);
-  const RecordedCall superHaduken = printed("SUPER HADUKEN");
-  const RecordedCall pinicooo = printed("PINICOOO !!!!");
+  playTitleScene(recorder, state);
+  const testing::RecordedCall superHaduken = printed("SUPER HADUKEN");
+  const testing::RecordedCall pinicooo = printed("PINICOOO !!!!");
   ASSERT_EQ(occurrences(superHaduken), 1u);
   ASSERT_EQ(occurrences(pinicooo), 1u);
-  const auto& calls = console.calls();
+  const auto& calls = recorder.calls();
 
   // The first caption comes between the right fireball at rest, whose last call
   // blanks the columns behind it, and the left ball's first frame.
@@ -163,7 +164,7 @@ TEST_F(TitleSceneTest, ShowsEachCaptionOnceAtItsStepOfTheFireballs) {
 }
 
 TEST_F(TitleSceneTest, TheLeftFireballStopsHalfWay) {
-  playTitleScene(console, state);
+  playTitleScene(recorder, state);
   // Its last frame is at offset 155: arcs centred at 308 and 309.
   EXPECT_EQ(occurrences(fireballArc(309, kBlue, true)), 1u);
   EXPECT_EQ(occurrences(fireballArc(310, kBlue, true)), 0u);

@@ -12,6 +12,7 @@
 #include "platform/text/cp850.hpp"
 #include "screen_boxes.hpp"
 #include "screens/screens.hpp"
+#include "support/call_recorder.hpp"
 #include "support/golden.hpp"
 #include "support/screen_text.hpp"
 
@@ -40,7 +41,7 @@ class VideoScreenTest : public ::testing::Test {
   // Runs one visit; nothing when the screen was still waiting as the script ran out.
   std::optional<Screen> visit() {
     try {
-      return runVideoScreen(console, state);
+      return runVideoScreen(recorder, state);
     } catch (const ScriptExhausted&) {
       return std::nullopt;
     }
@@ -51,6 +52,7 @@ class VideoScreenTest : public ::testing::Test {
   }
 
   HeadlessConsole console;
+  testing::CallRecorder recorder{console};
   ProgramState state{console};
 };
 
@@ -283,9 +285,9 @@ TEST_P(VideoPromptColourTest, PromptAppearsInTheCurrentColour) {
   if (c.modeFirst >= 0) chooseMode(c.modeFirst);
   press(kMarkX, kBackgroundY);  // no line typed: the run stops inside the prompt
   EXPECT_EQ(visit(), std::nullopt);
-  ASSERT_FALSE(console.calls().empty());
-  EXPECT_EQ(console.calls().back(),
-            (RecordedCall{"inputLine", "GIF de fundo (EX: c:\\nirk.gif),A"}));
+  ASSERT_FALSE(recorder.calls().empty());
+  EXPECT_EQ(recorder.calls().back(),
+            (testing::RecordedCall{"inputLine", "GIF de fundo (EX: c:\\nirk.gif),A"}));
   EXPECT_EQ(console.foreground(), c.colour);
   EXPECT_EQ(shownAt(18, 7, 30), "GIF de fundo (EX: c:\\nirk.gif)");
   EXPECT_EQ(testing::cellColour(console.raster(), 18, 7), c.colour);
@@ -313,10 +315,10 @@ TEST_F(VideoScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
 
 TEST_F(VideoScreenTest, HeldButtonOnAModePrintsTheLabelOnEveryPoll) {
   press(kMarkX, kModeY[1], 3);
-  console.clearCalls();
+  recorder.clearCalls();
   EXPECT_EQ(visit(), std::nullopt);
   int labels = 0;
-  for (const RecordedCall& call : console.calls()) {
+  for (const testing::RecordedCall& call : recorder.calls()) {
     if (call.name == "printLine" && call.args == "320x200 Sem GIF de fundo") ++labels;
   }
   EXPECT_EQ(labels, 3);
@@ -327,7 +329,7 @@ struct ActionCallsCase {
   const char* what;
   int y;
   const char* typed;  // nullptr: no prompt
-  std::vector<RecordedCall> calls;
+  std::vector<testing::RecordedCall> calls;
 };
 
 class VideoActionCallsTest : public VideoScreenTest,
@@ -336,15 +338,15 @@ class VideoActionCallsTest : public VideoScreenTest,
 TEST_P(VideoActionCallsTest, ActionDrawsInItsOrder) {
   const ActionCallsCase& c = GetParam();
   EXPECT_EQ(visit(), std::nullopt);
-  const std::size_t layoutCalls = console.calls().size();
+  const std::size_t layoutCalls = recorder.calls().size();
 
-  console.clearCalls();
+  recorder.clearCalls();
   press(kMarkX, c.y);
   if (c.typed != nullptr) console.typeLine(c.typed);
   EXPECT_EQ(visit(), std::nullopt);
-  ASSERT_GE(console.calls().size(), layoutCalls);
-  EXPECT_EQ(std::vector(console.calls().begin() + static_cast<std::ptrdiff_t>(layoutCalls),
-                        console.calls().end()),
+  ASSERT_GE(recorder.calls().size(), layoutCalls);
+  EXPECT_EQ(std::vector(recorder.calls().begin() + static_cast<std::ptrdiff_t>(layoutCalls),
+                        recorder.calls().end()),
             c.calls);
 }
 

@@ -1,13 +1,13 @@
 #include "platform/raster_console.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 #include "platform/console_time.hpp"
 #include "platform/file_channel.hpp"
 #include "platform/keys.hpp"
+#include "platform/shell/command_interpreter.hpp"
 #include "platform/text/cp850.hpp"
 
 namespace vanto {
@@ -30,26 +30,6 @@ int toPixel(float value) {
   return static_cast<int>(std::lround(std::clamp(value, -kCoordinateLimit, kCoordinateLimit)));
 }
 
-// The call record's form of a float: the shortest text that reads back as the
-// same float ("100", "12.5", "0.1").
-std::string number(float value) {
-  char text[32];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-std::string number(int value) {
-  return std::to_string(value);
-}
-
-template <typename... Values>
-std::string joined(const Values&... values) {
-  std::string out;
-  bool first = true;
-  ((out += (first ? "" : ","), out += number(values), first = false), ...);
-  return out;
-}
-
 bool isControlKey(char32_t key) {
   return key < 0x20 || key == 0x7F;
 }
@@ -60,14 +40,27 @@ bool isSpecialKey(char32_t key) {
 
 }  // namespace
 
-RasterConsole::RasterConsole() : channel_(std::make_unique<Channel>()), randomState_(kRandomSeed) {}
+const std::string& keyPromptText(KeyPrompt prompt) {
+  static const std::string continueText = cp850::fromUtf8("Tecle algo para continuar.");
+  static const std::string quitText = cp850::fromUtf8("Tecle algo para sair.");
+  return prompt == KeyPrompt::Continue ? continueText : quitText;
+}
+
+RasterConsole::RasterConsole(ConsoleDevice& device) : RasterConsole(device, runCommandLine) {}
+
+RasterConsole::RasterConsole(ConsoleDevice& device, CommandRunner runner)
+    : device_(device),
+      runner_(std::move(runner)),
+      channel_(std::make_unique<Channel>()),
+      randomState_(kRandomSeed) {}
 
 RasterConsole::~RasterConsole() = default;
 
-void RasterConsole::record(std::string_view, const std::string&) {}
-
+// Every drawing call passes console time, so this is also where the device learns
+// that the raster may have changed.
 void RasterConsole::passTime(double seconds) {
   if (seconds > 0) clock_ += seconds;
+  device_.presentAndPace(clock_);
 }
 
 std::uint8_t RasterConsole::resolveColour(int colour) const {
@@ -77,54 +70,50 @@ std::uint8_t RasterConsole::resolveColour(int colour) const {
 
 // ---- screen and drawing ----
 
+// The two calls that change the raster without passing console time.
 void RasterConsole::setGraphicsMode() {
-  record("setGraphicsMode", "");
   raster_.clear(0);
   row_ = 1;
   column_ = 1;
   foreground_ = 15;
+  childJustEnded_ = false;
+  device_.presentAndPace(clock_);
 }
 
 void RasterConsole::clearScreen() {
-  record("clearScreen", "");
   raster_.clear(0);
   row_ = 1;
   column_ = 1;
+  childJustEnded_ = false;
+  device_.presentAndPace(clock_);
 }
 
 void RasterConsole::setTextColor(int colour) {
-  record("setTextColor", number(colour));
   if (colour != kDefaultColour) foreground_ = colour & 15;
 }
 
 void RasterConsole::locate(int row, int column) {
-  record("locate", joined(row, column));
   row_ = std::clamp(row, 1, Raster::kRows);
   column_ = std::clamp(column, 1, Raster::kColumns);
 }
 
 void RasterConsole::drawLine(float x1, float y1, float x2, float y2, int colour) {
-  record("drawLine", joined(x1, y1, x2, y2, colour));
   raster_.line(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), resolveColour(colour));
   passTime(console_time::kDrawCallSeconds);
 }
 
 void RasterConsole::drawBox(float x1, float y1, float x2, float y2, int colour) {
-  record("drawBox", joined(x1, y1, x2, y2, colour));
   raster_.box(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), resolveColour(colour));
   passTime(console_time::kDrawCallSeconds);
 }
 
 void RasterConsole::drawCircle(float x, float y, float radius, int colour,
                                std::optional<ArcAngles> arc, float aspect) {
-  std::string angles = arc ? joined(arc->start, arc->end) : std::string(",");
-  record("drawCircle", joined(x, y, radius, colour) + "," + angles + "," + number(aspect));
   raster_.ellipse(toPixel(x), toPixel(y), radius, aspect, resolveColour(colour), arc);
   passTime(console_time::kDrawCallSeconds);
 }
 
 void RasterConsole::paint(float x, float y, int colour, int border) {
-  record("paint", joined(x, y, colour, border));
   std::uint8_t fill = resolveColour(colour);
   std::uint8_t edge = border == kDefaultColour ? fill : static_cast<std::uint8_t>(border & 15);
   raster_.paint(toPixel(x), toPixel(y), fill, edge);
@@ -132,7 +121,6 @@ void RasterConsole::paint(float x, float y, int colour, int border) {
 }
 
 void RasterConsole::getBlock(float x1, float y1, float x2, float y2, BlockBuffer& buffer) {
-  record("getBlock", joined(x1, y1, x2, y2));
   try {
     raster_.getBlock(toPixel(x1), toPixel(y1), toPixel(x2), toPixel(y2), buffer);
   } catch (const std::length_error& tooLarge) {
@@ -142,7 +130,6 @@ void RasterConsole::getBlock(float x1, float y1, float x2, float y2, BlockBuffer
 }
 
 void RasterConsole::putBlock(float x, float y, const BlockBuffer& buffer, int action) {
-  record("putBlock", joined(x, y, action));
   raster_.putBlock(toPixel(x), toPixel(y), buffer, action);
   passTime(console_time::kDrawCallSeconds);
 }
@@ -183,13 +170,11 @@ void RasterConsole::eraseLastCell() {
 }
 
 void RasterConsole::printText(const std::string& text) {
-  record("printText", text);
   drawText(text);
   passTime(console_time::kDrawCallSeconds);
 }
 
 void RasterConsole::printLine(const std::string& text) {
-  record("printLine", text);
   drawText(text);
   newLine();
   passTime(console_time::kDrawCallSeconds);
@@ -198,9 +183,8 @@ void RasterConsole::printLine(const std::string& text) {
 // ---- keyboard ----
 
 std::string RasterConsole::pollKey() {
-  record("pollKey", "");
   for (;;) {
-    std::optional<char32_t> key = nextKey(false);
+    std::optional<char32_t> key = device_.nextKey(false);
     if (!key) return "";
     if (isSpecialKey(*key)) {
       return std::string{'\0', static_cast<char>(*key - keys::kSpecialBase)};
@@ -214,8 +198,23 @@ std::string RasterConsole::pollKey() {
 }
 
 void RasterConsole::waitForKey() {
-  record("waitForKey", "");
-  while (!nextKey(true)) {
+  // After a child, the picture stays as the child left it, and the console says
+  // over it that a key is awaited.
+  const bool afterChild = childJustEnded_;
+  childJustEnded_ = false;
+  if (afterChild) device_.showKeyPrompt(KeyPrompt::Continue);
+  struct TakePromptAway {
+    ConsoleDevice& device;
+    bool shown;
+    ~TakePromptAway() {
+      if (!shown) return;
+      try {
+        device.showKeyPrompt(std::nullopt);
+      } catch (...) {
+      }
+    }
+  } takeAway{device_, afterChild};
+  while (!device_.nextKey(true)) {
   }
 }
 
@@ -224,27 +223,26 @@ void RasterConsole::offerCompletion(const LineCompletion& completion) {
 }
 
 std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form) {
-  record("inputLine", prompt + (form == PromptForm::A ? ",A" : ",B"));
   completion_.reset();  // an offer holds for one line
   drawText(prompt);
   if (form == PromptForm::B) drawText("? ");
-  struct Typing {
-    RasterConsole& console;
-    explicit Typing(RasterConsole& c) : console(c) {
-      console.typingLine_ = true;
-      console.typingChanged();
-    }
-    ~Typing() {
-      console.typingLine_ = false;
+  childJustEnded_ = false;
+  // The cursor shows where the typing goes until the line ends, also by an
+  // exception.
+  struct HideCursor {
+    ConsoleDevice& device;
+    ~HideCursor() {
       try {
-        console.typingChanged();
+        device.showTypingCursor(std::nullopt);
       } catch (...) {
       }
     }
-  } typing{*this};
+  } hideCursor{device_};
   std::string line;
   for (;;) {
-    std::optional<char32_t> key = nextKey(true);
+    // The echo moves the cursor between key waits, and the shown cursor follows.
+    device_.showTypingCursor(TypingCursor{row_, column_, foreground_});
+    std::optional<char32_t> key = device_.nextKey(true);
     if (!key) continue;
     if (*key == keys::kEnter || *key == U'\n') {
       newLine();
@@ -268,11 +266,10 @@ std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form)
 // ---- tones, pacing, random numbers ----
 
 void RasterConsole::playTone(float freqHz, float ticks) {
-  record("playTone", joined(freqHz, ticks));
   if (clock_ < toneEnd_) passTime(toneEnd_ - clock_);
   double seconds = std::max(0.0, static_cast<double>(ticks) / console_time::kTimerTicksPerSecond);
   if (std::isnan(seconds)) seconds = 0.0;
-  startTone(freqHz, seconds);
+  device_.startTone(clock_, freqHz, seconds);
   toneEnd_ = clock_ + seconds;
 }
 
@@ -283,7 +280,6 @@ void RasterConsole::busyDelay(long counts) {
 // A 24-bit linear congruential sequence: state = (state * 0xFD43FD + 0xC39EC3) mod
 // 2^24 from 0x50000, each number the new state / 2^24. Every float in it is exact.
 float RasterConsole::random() {
-  record("random", "");
   std::uint64_t next = static_cast<std::uint64_t>(randomState_) * 0xFD43FDu + 0xC39EC3u;
   randomState_ = static_cast<std::uint32_t>(next & 0xFFFFFFu);
   return static_cast<float>(randomState_) / 16777216.0f;
@@ -292,35 +288,47 @@ float RasterConsole::random() {
 // ---- the file channel ----
 
 bool RasterConsole::openRead(const std::string& name) {
-  record("openRead", name);
   return channel_->file.openRead(name);
 }
 
 void RasterConsole::openWrite(const std::string& name) {
-  record("openWrite", name);
   channel_->file.openWrite(name);
 }
 
 std::optional<std::string> RasterConsole::readLine() {
-  record("readLine", "");
   return channel_->file.readLine();
 }
 
 void RasterConsole::writeQuoted(const std::string& text) {
-  record("writeQuoted", text);
   channel_->file.writeQuoted(text);
 }
 
 void RasterConsole::close() {
-  record("close", "");
   channel_->file.close();
 }
 
 // ---- program end ----
 
 void RasterConsole::endProgram() {
-  record("endProgram", "");
   throw ProgramEnded{0};
+}
+
+// ---- the fatal error ----
+
+void RasterConsole::showFatalError(const std::string& message, double seconds) {
+  constexpr int kErrorColour = 12;
+  try {
+    const std::string blank(Raster::kColumns * 2, ' ');
+    locate(Raster::kRows - 2, 1);
+    printText(blank);
+    locate(Raster::kRows - 2, 1);
+    setTextColor(kErrorColour);
+    printText(cp850::fromUtf8("vanto: " + message).substr(0, blank.size()));
+    device_.showKeyPrompt(KeyPrompt::Quit);
+    device_.waitForDismissal(seconds);
+  } catch (const ProgramEnded&) {
+    // Closing the window or a stop signal ends the wait as well.
+  }
 }
 
 }  // namespace vanto

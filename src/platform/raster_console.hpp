@@ -1,17 +1,19 @@
 #pragma once
-// The half of a console that both faces share: the raster and its text cursor,
-// the drawing and text operations, the console clock, the tone queue, inputLine,
-// the random sequence, the file channel and the command interpreter. The window
-// and the headless console derive from it and add only how the raster is shown
-// and where input comes from.
+// The console base, shared by both faces: the raster and its text cursor, the
+// drawing and text operations, the console clock, the tone queue, inputLine, the
+// key prompts, the random sequence, the file channel and the command
+// interpreter. A face (the window, the headless console) plugs in its
+// ConsoleDevice: how the raster is shown and where input comes from.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/console.hpp"
+#include "platform/console_device.hpp"
 #include "platform/raster/raster.hpp"
 
 namespace vanto {
@@ -20,7 +22,14 @@ class ShellHost;
 
 class RasterConsole : public Console {
  public:
-  RasterConsole();
+  // Runs one command line for runShell; the headless console can put a test's
+  // handler in place of the command interpreter.
+  using CommandRunner = std::function<void(const std::string& command, ShellHost& host)>;
+
+  // `device` must outlive the console; the base calls it only once construction
+  // is done.
+  explicit RasterConsole(ConsoleDevice& device);
+  RasterConsole(ConsoleDevice& device, CommandRunner runner);
   ~RasterConsole() override;
 
   // Float coordinates are rounded to the nearest pixel, halves away from zero
@@ -65,62 +74,46 @@ class RasterConsole : public Console {
   int foreground() const { return foreground_; }
   double consoleTime() const { return clock_; }  // seconds of console time so far
 
- protected:
-  // The headless console keeps a record of every Console call; the window does not.
-  virtual void record(std::string_view name, const std::string& args);
-  // Console time passes only here. The window sleeps when the console clock runs
-  // ahead of the wall clock and presents the raster.
-  virtual void passTime(double seconds);
-  // The next key, as a code point (see keys.hpp). With wait false answers nothing
-  // when no key is waiting; with wait true blocks until one comes.
-  virtual std::optional<char32_t> nextKey(bool wait) = 0;
-  // Starts a tone; the base calls it only once the previous tone has ended.
-  virtual void startTone(float freqHz, double seconds) = 0;
-  // Called while an external program runs, so the window stays responsive.
-  virtual void programRunning() {}
-  // Called around an external program: the window lets go of the audio device
-  // while it runs, and afterwards takes the keyboard focus back and drops the keys
-  // pressed meanwhile.
-  virtual void programStarting() {}
-  virtual void programEnded() {}
-  // Called when a typed line starts and when it ends (also by an exception), so
-  // the window can show where the typing goes; typingLine() tells which.
-  virtual void typingChanged() {}
-  bool typingLine() const { return typingLine_; }
-  // Runs one command line; the headless console can put a test's handler here.
-  virtual void runInterpreter(const std::string& command, ShellHost& host);
-
-  // Text output that is no Console call of its own (no record, no console time):
-  // each byte drawn in its cell in the foreground, wrapping after column 80 and
-  // scrolling below row 30.
-  void drawText(std::string_view cp850Text);
-  void drawCode(std::uint8_t code);
-  // The cursor to column 1 of the next row, scrolling below row 30.
-  void newLine();
-
-  Raster raster_;
-  int row_ = 1;
-  int column_ = 1;
-  int foreground_ = 15;
-  double clock_ = 0.0;
-  bool typingLine_ = false;
-  double toneEnd_ = 0.0;
+  // Shows why Vanto has to end (host text, UTF-8) at the bottom of the screen,
+  // with "Tecle algo para sair." under it, until a key or a click, or until
+  // `seconds` have passed. Closing the window or a stop signal ends the wait too.
+  void showFatalError(const std::string& message, double seconds);
 
  private:
   struct Channel;
   class ShellAdapter;
   friend class ShellAdapter;
 
-  // The hooks run once around the outermost of nested program runs.
-  void enterProgram();
-  void leaveProgram();
+  // Console time passes only here; the device shows the raster and paces.
+  void passTime(double seconds);
+  // Text output that is no Console call of its own (no console time): each byte
+  // drawn in its cell in the foreground, wrapping after column 80 and scrolling
+  // below row 30.
+  void drawText(std::string_view cp850Text);
+  void drawCode(std::uint8_t code);
+  // The cursor to column 1 of the next row, scrolling below row 30.
+  void newLine();
   void eraseLastCell();
   std::uint8_t resolveColour(int colour) const;
+  // The device hears once around the outermost of nested child runs.
+  void enterChild();
+  void leaveChild();
 
+  ConsoleDevice& device_;
+  CommandRunner runner_;
+  Raster raster_;
+  int row_ = 1;
+  int column_ = 1;
+  int foreground_ = 15;
+  double clock_ = 0.0;
+  double toneEnd_ = 0.0;
   std::optional<LineCompletion> completion_;  // offered for the next typed line
   std::unique_ptr<Channel> channel_;
   std::uint32_t randomState_;
-  int programDepth_ = 0;
+  int childDepth_ = 0;
+  // A child has just ended and nothing has been asked of the user since: a key
+  // wait now is the one after the emulator, and says so.
+  bool childJustEnded_ = false;
 };
 
 }  // namespace vanto

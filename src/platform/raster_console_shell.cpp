@@ -35,51 +35,49 @@ class RasterConsole::ShellAdapter : public ShellHost {
   }
 
   void shellWaitKey() override {
-    while (!console_.nextKey(true)) {
+    while (!console_.device_.nextKey(true)) {
     }
   }
 
-  void shellProgramStarting() override { console_.enterProgram(); }
-  void shellProgramRunning() override { console_.programRunning(); }
-  void shellProgramEnded() override { console_.leaveProgram(); }
+  void childStarting() override { console_.enterChild(); }
+  void childRunning() override { console_.device_.childRunning(); }
+  void childEnded() override { console_.leaveChild(); }
 
  private:
   RasterConsole& console_;
 };
 
-void RasterConsole::enterProgram() {
-  if (programDepth_++ == 0) programStarting();
+void RasterConsole::enterChild() {
+  if (childDepth_++ == 0) device_.childStarting();
 }
 
-void RasterConsole::leaveProgram() {
-  if (programDepth_ > 0 && --programDepth_ == 0) programEnded();
-}
-
-void RasterConsole::runInterpreter(const std::string& command, ShellHost& host) {
-  runCommandLine(command, host);
+void RasterConsole::leaveChild() {
+  if (childDepth_ > 0 && --childDepth_ == 0) {
+    device_.childEnded();
+    childJustEnded_ = true;
+  }
 }
 
 void RasterConsole::runShell(const std::string& command) {
-  record("runShell", command);
   ShellAdapter host(*this);
-  // The interpreter announces each program it starts; runShell brackets the whole
-  // command as well, so the hooks run once around it whatever it starts.
-  enterProgram();
+  // The interpreter announces each child it starts; runShell brackets the whole
+  // command as well, so the device hears once around it whatever it starts.
+  enterChild();
   struct Leave {
     RasterConsole& console;
     int depth;
     ~Leave() {
       // An interpreter that unwinds part-way still leaves the console as it found it.
-      while (console.programDepth_ > depth) {
+      while (console.childDepth_ > depth) {
         try {
-          console.leaveProgram();
+          console.leaveChild();
         } catch (...) {
-          console.programDepth_ = depth;
+          console.childDepth_ = depth;
         }
       }
     }
-  } leave{*this, programDepth_ - 1};
-  runInterpreter(command, host);
+  } leave{*this, childDepth_ - 1};
+  runner_(command, host);
 }
 
 }  // namespace vanto

@@ -6,6 +6,7 @@
 #include "platform/console_time.hpp"
 #include "platform/headless/png_image.hpp"
 #include "platform/keys.hpp"
+#include "platform/shell/command_interpreter.hpp"
 #include "platform/text/utf8.hpp"
 
 namespace vanto {
@@ -72,7 +73,11 @@ class HeadlessConsole::ScriptedPointer : public PointerDriver {
   std::deque<Step> script_;
 };
 
-HeadlessConsole::HeadlessConsole() : pointer_(std::make_unique<ScriptedPointer>()) {}
+HeadlessConsole::HeadlessConsole()
+    : RasterConsole(
+          static_cast<ConsoleDevice&>(*this),
+          [this](const std::string& command, ShellHost& host) { runCommand(command, host); }),
+      pointer_(std::make_unique<ScriptedPointer>()) {}
 
 HeadlessConsole::~HeadlessConsole() = default;
 
@@ -97,18 +102,12 @@ void HeadlessConsole::typeLine(std::string_view utf8) {
   keys_.push_back(keys::kEnter);
 }
 
-void HeadlessConsole::queueKeysDuringProgram(std::string_view utf8) {
-  for (char32_t code : scriptedKeys(utf8)) keysForProgram_.push_back(asKey(code));
+void HeadlessConsole::queueKeysDuringChild(std::string_view utf8) {
+  for (char32_t code : scriptedKeys(utf8)) keysForChild_.push_back(asKey(code));
 }
 
 void HeadlessConsole::setShellHandler(std::function<void(const std::string& command)> handler) {
   shellHandler_ = std::move(handler);
-}
-
-std::size_t HeadlessConsole::countCalls(std::string_view name) const {
-  return static_cast<std::size_t>(
-      std::count_if(calls_.begin(), calls_.end(),
-                    [name](const RecordedCall& call) { return call.name == name; }));
 }
 
 bool HeadlessConsole::pointerVisible() const {
@@ -125,7 +124,7 @@ int HeadlessConsole::pointerY() const {
 }
 
 void HeadlessConsole::writePng(const std::string& path) const {
-  writeIndexedPng(path, raster_);
+  writeIndexedPng(path, raster());
 }
 
 PointerDriver& HeadlessConsole::pointer() {
@@ -137,12 +136,8 @@ void HeadlessConsole::busyDelay(long counts) {
   RasterConsole::busyDelay(counts);
 }
 
-void HeadlessConsole::record(std::string_view name, const std::string& args) {
-  calls_.push_back(RecordedCall{std::string(name), args});
-}
-
 std::optional<char32_t> HeadlessConsole::nextKey(bool wait) {
-  std::deque<char32_t>& source = programRunning_ && !programKeys_.empty() ? programKeys_ : keys_;
+  std::deque<char32_t>& source = childRunning_ && !childKeys_.empty() ? childKeys_ : keys_;
   if (source.empty()) {
     if (wait) throw ScriptExhausted{};
     return std::nullopt;
@@ -152,27 +147,38 @@ std::optional<char32_t> HeadlessConsole::nextKey(bool wait) {
   return key;
 }
 
-void HeadlessConsole::startTone(float freqHz, double seconds) {
+void HeadlessConsole::startTone(double at, float freqHz, double seconds) {
   auto ticks = static_cast<float>(seconds * console_time::kTimerTicksPerSecond);
-  tones_.push_back(RecordedTone{freqHz, ticks, clock_});
+  tones_.push_back(RecordedTone{freqHz, ticks, at});
 }
 
-void HeadlessConsole::programStarting() {
-  programRunning_ = true;
-  programKeys_ = std::move(keysForProgram_);
-  keysForProgram_.clear();
+void HeadlessConsole::childStarting() {
+  childRunning_ = true;
+  childKeys_ = std::move(keysForChild_);
+  keysForChild_.clear();
 }
 
-void HeadlessConsole::programEnded() {
-  programRunning_ = false;
-  programKeys_.clear();
+void HeadlessConsole::childEnded() {
+  childRunning_ = false;
+  childKeys_.clear();
 }
 
-void HeadlessConsole::runInterpreter(const std::string& command, ShellHost& host) {
+void HeadlessConsole::showKeyPrompt(std::optional<KeyPrompt> prompt) {
+  keyPrompt_ = prompt;
+  if (prompt) keyPromptsShown_.push_back(*prompt);
+}
+
+// The wait ends at once: on the next scripted key when there is one, else because
+// its time is up.
+void HeadlessConsole::waitForDismissal(double) {
+  if (!keys_.empty()) keys_.pop_front();
+}
+
+void HeadlessConsole::runCommand(const std::string& command, ShellHost& host) {
   if (shellHandler_) {
     shellHandler_(command);
   } else {
-    RasterConsole::runInterpreter(command, host);
+    runCommandLine(command, host);
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The console for tests: the same raster with no window, scripted pointer and
-// keys, a console clock that only adds up, a record of every Console call with its
-// arguments, and PNG snapshots.
+// keys, a console clock that only adds up, the tones and key prompts it was asked
+// for, and PNG snapshots. A test that needs the calls themselves wraps it in the
+// call recorder.
 
 #include <cstddef>
 #include <deque>
@@ -18,25 +19,13 @@ namespace vanto {
 // screen until its script has run out and then looks at what it left.
 struct ScriptExhausted {};
 
-// One Console call. `name` is the method's name; `args` its arguments in the
-// order of the call, comma-separated: floats in their shortest exact form ("100",
-// "12.5"), colours as given (-1 for the default), a full circle's missing angles
-// as empty fields ("320,240,10,15,,,1"), a prompt form as A or B, texts as given
-// (code page 850 bytes, no quotes). Calls without arguments have empty args.
-// getBlock records its rectangle, putBlock "x,y,action".
-struct RecordedCall {
-  std::string name;  // "drawCircle"
-  std::string args;  // the arguments as the call gave them, comma-separated
-  bool operator==(const RecordedCall&) const = default;
-};
-
 struct RecordedTone {
   float freqHz;
   float ticks;
   double startTime;  // console time at which it started to sound
 };
 
-class HeadlessConsole : public RasterConsole {
+class HeadlessConsole : private ConsoleDevice, public RasterConsole {
  public:
   HeadlessConsole();
   ~HeadlessConsole() override;
@@ -52,21 +41,22 @@ class HeadlessConsole : public RasterConsole {
   void queueKey(char32_t key);
   // The characters of `utf8`, then Enter.
   void typeLine(std::string_view utf8);
-  // Keys pressed while the next external program runs: they must not count.
-  // They arrive when that program starts and are dropped when it has ended.
-  void queueKeysDuringProgram(std::string_view utf8);
+  // Keys pressed while the next child runs: they must not count. They arrive
+  // when that child starts and are dropped when it has ended.
+  void queueKeysDuringChild(std::string_view utf8);
   std::size_t keysLeft() const { return keys_.size(); }
 
   // Replaces the command interpreter, for tests of the screens that only need to
   // see the command.
   void setShellHandler(std::function<void(const std::string& command)> handler);
 
-  // Every Console call except busyDelay and the pointer's own calls.
-  const std::vector<RecordedCall>& calls() const { return calls_; }
-  std::size_t countCalls(std::string_view name) const;
-  void clearCalls() { calls_.clear(); }
   long busyCounts() const { return busyCounts_; }
   const std::vector<RecordedTone>& tones() const { return tones_; }
+  // The key prompt shown now, and every one shown so far in order.
+  std::optional<KeyPrompt> keyPrompt() const { return keyPrompt_; }
+  const std::vector<KeyPrompt>& keyPromptsShown() const { return keyPromptsShown_; }
+  // Where a typed line's cursor is shown now, nothing between lines.
+  std::optional<TypingCursor> typingCursor() const { return typingCursor_; }
   bool pointerVisible() const;
   int pointerResets() const;
   // Where the last reading or setPosition left the pointer.
@@ -82,24 +72,29 @@ class HeadlessConsole : public RasterConsole {
   // The rest of the PointerDriver state, for the mouse service's tests.
   PointerDriver& pointer() override;
 
- protected:
-  void record(std::string_view name, const std::string& args) override;
-  std::optional<char32_t> nextKey(bool wait) override;
-  void startTone(float freqHz, double seconds) override;
-  void programStarting() override;
-  void programEnded() override;
-  void runInterpreter(const std::string& command, ShellHost& host) override;
-
  private:
+  std::optional<char32_t> nextKey(bool wait) override;
+  void startTone(double at, float freqHz, double seconds) override;
+  void presentAndPace(double) override {}
+  void childStarting() override;
+  void childRunning() override {}
+  void childEnded() override;
+  void showTypingCursor(std::optional<TypingCursor> cursor) override { typingCursor_ = cursor; }
+  void showKeyPrompt(std::optional<KeyPrompt> prompt) override;
+  void waitForDismissal(double seconds) override;
+  void runCommand(const std::string& command, ShellHost& host);
+
   class ScriptedPointer;
   std::unique_ptr<ScriptedPointer> pointer_;
   std::deque<char32_t> keys_;
-  std::vector<RecordedCall> calls_;
   std::vector<RecordedTone> tones_;
   long busyCounts_ = 0;
-  std::deque<char32_t> keysForProgram_;  // queued for the next external program
-  std::deque<char32_t> programKeys_;     // arrived while it runs
-  bool programRunning_ = false;
+  std::deque<char32_t> keysForChild_;  // queued for the next child
+  std::deque<char32_t> childKeys_;     // arrived while it runs
+  bool childRunning_ = false;
+  std::optional<KeyPrompt> keyPrompt_;
+  std::vector<KeyPrompt> keyPromptsShown_;
+  std::optional<TypingCursor> typingCursor_;
   std::function<void(const std::string&)> shellHandler_;
 };
 

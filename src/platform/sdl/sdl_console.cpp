@@ -13,7 +13,6 @@
 #include "platform/sdl/sdl_pointer.hpp"
 #include "platform/sdl/sdl_signals.hpp"
 #include "platform/sdl/sdl_window.hpp"
-#include "platform/text/cp850.hpp"
 #include "platform/text/utf8.hpp"
 
 namespace vanto {
@@ -44,9 +43,7 @@ constexpr Clock::duration kPointerRest = 900us;
 // buffer does.
 constexpr std::size_t kKeyBufferLimit = 64;
 
-constexpr int kErrorColour = 12;
-constexpr int kHintColour = 7;
-constexpr const char* kContinueHint = "Tecle algo para continuar.";
+constexpr int kPromptColour = 7;
 
 struct SdlLibrary {
   SdlLibrary() = default;
@@ -207,7 +204,7 @@ struct SdlConsole::Parts {
         for (char32_t key : utf8::decode(event.text.text, utf8::BadByte::Dropped)) pushKey(key);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (!programRunning) pointer.buttonPressed(event.button.button, event.button.timestamp);
+        if (!childRunning) pointer.buttonPressed(event.button.button, event.button.timestamp);
         break;
       default:
         break;
@@ -225,8 +222,8 @@ struct SdlConsole::Parts {
   }
 
   void pushKey(char32_t key) {
-    // Keys meant for another program that ran in the foreground are not ours.
-    if (programRunning) return;
+    // Keys meant for a child that ran in the foreground are not ours.
+    if (childRunning) return;
     if (keys.size() < kKeyBufferLimit) keys.push_back(key);
   }
 
@@ -237,10 +234,7 @@ struct SdlConsole::Parts {
   SdlPointer pointer;
   std::deque<char32_t> keys;
   bool closeRequested = false;
-  bool programRunning = false;
-  // An external program has just ended and nothing has been asked of the user
-  // since: a key wait now is the one after the emulator.
-  bool programJustEnded = false;
+  bool childRunning = false;
   // Whether the program may have drawn since the window last looked at the raster.
   bool touched = true;
   Clock::time_point lastPump;
@@ -250,10 +244,10 @@ struct SdlConsole::Parts {
   double clockAnchor = 0.0;
 };
 
-SdlConsole::SdlConsole() {
+SdlConsole::SdlConsole() : RasterConsole(static_cast<ConsoleDevice&>(*this)) {
   sdl_signals::install();
-  parts_ = std::make_unique<Parts>(raster_);
-  parts_->window.present(raster_);
+  parts_ = std::make_unique<Parts>(raster());
+  parts_->window.present(raster());
 }
 
 SdlConsole::~SdlConsole() = default;
@@ -262,73 +256,47 @@ PointerDriver& SdlConsole::pointer() {
   return parts_->pointer;
 }
 
-void SdlConsole::setGraphicsMode() {
-  RasterConsole::setGraphicsMode();
-  parts_->touched = true;
-  parts_->programJustEnded = false;
-}
-
-void SdlConsole::clearScreen() {
-  RasterConsole::clearScreen();
-  parts_->touched = true;
-  parts_->programJustEnded = false;
-}
-
-void SdlConsole::waitForKey() {
-  Parts& parts = *parts_;
-  // The emulator's window has gone and a program worked with the pointer now
-  // waits for a key: the window says so, over the picture, which stays as the
-  // emulator left it.
-  const bool afterProgram = parts.programJustEnded;
-  parts.programJustEnded = false;
-  if (afterProgram) {
-    const std::string hint = cp850::fromUtf8(kContinueHint);
-    parts.window.setOverlayText(SdlWindow::OverlayText{
-        Raster::kRows, Raster::kColumns + 1 - static_cast<int>(hint.size()), kHintColour, hint});
-  }
-  struct ClearHint {
-    SdlWindow& window;
-    bool shown;
-    ~ClearHint() {
-      if (shown) window.setOverlayText(std::nullopt);
-    }
-  } clearHint{parts.window, afterProgram};
-  RasterConsole::waitForKey();
-}
-
-// Every drawing call passes console time, so this is also where the window learns
-// that the raster may have changed.
-void SdlConsole::passTime(double seconds) {
-  RasterConsole::passTime(seconds);
+void SdlConsole::presentAndPace(double clock) {
   Parts& parts = *parts_;
   parts.touched = true;
   auto now = Clock::now();
   auto target = parts.wallAnchor + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(clock_ - parts.clockAnchor));
+                                       std::chrono::duration<double>(clock - parts.clockAnchor));
   if (target > now + kPacingSlack) {
     parts.sleepUntil(target);
     return;
   }
   if (now - target > kPacingLag) {
     parts.wallAnchor = now;
-    parts.clockAnchor = clock_;
+    parts.clockAnchor = clock;
   }
   parts.pump();
   parts.present();
 }
 
-void SdlConsole::typingChanged() {
-  parts_->programJustEnded = false;
+void SdlConsole::showTypingCursor(std::optional<TypingCursor> cursor) {
   using Cursor = SdlWindow::TextCursor;
-  parts_->window.setTextCursor(typingLine() ? std::optional(Cursor{row_, column_, foreground_})
-                                            : std::nullopt);
+  parts_->window.setTextCursor(
+      cursor ? std::optional(Cursor{cursor->row, cursor->column, cursor->colour}) : std::nullopt);
+}
+
+// The prompt after a child ends at the right of the bottom row, the one before
+// Vanto ends at its left.
+void SdlConsole::showKeyPrompt(std::optional<KeyPrompt> prompt) {
+  if (!prompt) {
+    parts_->window.setOverlayText(std::nullopt);
+    return;
+  }
+  const std::string& text = keyPromptText(*prompt);
+  const int column =
+      *prompt == KeyPrompt::Continue ? Raster::kColumns + 1 - static_cast<int>(text.size()) : 1;
+  parts_->window.setOverlayText(SdlWindow::OverlayText{Raster::kRows, column, kPromptColour, text});
 }
 
 std::optional<char32_t> SdlConsole::nextKey(bool wait) {
   Parts& parts = *parts_;
   // A typed line echoes between its key waits, and its cursor follows the echo.
   if (wait) parts.touched = true;
-  if (typingLine()) typingChanged();
   parts.pump();
   parts.present();
   while (wait && parts.keys.empty()) parts.rest();
@@ -342,29 +310,29 @@ std::optional<char32_t> SdlConsole::nextKey(bool wait) {
   return key;
 }
 
-void SdlConsole::startTone(float freqHz, double seconds) {
+void SdlConsole::startTone(double at, float freqHz, double seconds) {
   parts_->pump();
-  parts_->tones.play(clock_, freqHz, seconds);
+  parts_->tones.play(at, freqHz, seconds);
 }
 
-void SdlConsole::programStarting() {
-  parts_->programRunning = true;
+void SdlConsole::childStarting() {
+  parts_->childRunning = true;
   parts_->tones.close();
-  parts_->window.present(raster_);
+  parts_->window.present(raster());
 }
 
-void SdlConsole::programRunning() {
-  // The program's output is drawn between these calls.
+void SdlConsole::childRunning() {
+  // The child's output is drawn between these calls.
   parts_->touched = true;
   parts_->pump();
   parts_->present();
 }
 
-void SdlConsole::programEnded() {
-  // No throwing here: this may run while an interrupted program run unwinds. A
+void SdlConsole::childEnded() {
+  // No throwing here: this may run while an interrupted child run unwinds. A
   // close or a stop signal that came meanwhile ends the program at the next call.
   Parts& parts = *parts_;
-  parts.programRunning = false;
+  parts.childRunning = false;
   parts.tones.open();
   parts.window.raise();
   SDL_PumpEvents();
@@ -373,31 +341,17 @@ void SdlConsole::programEnded() {
   parts.keys.clear();
   parts.pointer.forgetPresses();
   parts.touched = true;
-  parts.programJustEnded = true;
 }
 
-void SdlConsole::showFatalError(const std::string& message, double seconds) {
+void SdlConsole::waitForDismissal(double seconds) {
   Parts& parts = *parts_;
-  try {
-    const std::string blank(Raster::kColumns * 2, ' ');
-    locate(Raster::kRows - 2, 1);
-    printText(blank);
-    locate(Raster::kRows - 2, 1);
-    setTextColor(kErrorColour);
-    printText(cp850::fromUtf8("vanto: " + message).substr(0, blank.size()));
-    locate(Raster::kRows, 1);
-    setTextColor(kHintColour);
-    printText(cp850::fromUtf8("Tecle algo para sair."));
-    parts.window.present(raster_);
-    parts.keys.clear();
-    parts.pointer.forgetPresses();
-    auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(seconds));
-    while (Clock::now() < deadline && parts.keys.empty() && !parts.pointer.hasPress()) {
-      parts.rest();
-    }
-  } catch (const ProgramEnded&) {
-    // Closing the window or a stop signal ends the wait as well.
+  parts.window.present(raster());
+  parts.keys.clear();
+  parts.pointer.forgetPresses();
+  auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                     std::chrono::duration<double>(seconds));
+  while (Clock::now() < deadline && parts.keys.empty() && !parts.pointer.hasPress()) {
+    parts.rest();
   }
 }
 

@@ -14,33 +14,25 @@
 
 namespace vanto {
 
-class SdlConsole : public RasterConsole {
+class SdlConsole : private ConsoleDevice, public RasterConsole {
  public:
   // Opens the window; throws PlatformError when there is no display.
   SdlConsole();
   ~SdlConsole() override;
 
   PointerDriver& pointer() override;
-  // The two calls that change the raster without passing console time.
-  void setGraphicsMode() override;
-  void clearScreen() override;
-  // After an external program, says on the window that a key is awaited.
-  void waitForKey() override;
-
-  // Shows why the program has to end (host text, UTF-8) at the bottom of the
-  // screen until a key or a click, closing the window, or `seconds` have passed.
-  void showFatalError(const std::string& message, double seconds);
-
- protected:
-  void passTime(double seconds) override;
-  std::optional<char32_t> nextKey(bool wait) override;
-  void startTone(float freqHz, double seconds) override;
-  void programRunning() override;
-  void programStarting() override;
-  void programEnded() override;
-  void typingChanged() override;
 
  private:
+  std::optional<char32_t> nextKey(bool wait) override;
+  void startTone(double at, float freqHz, double seconds) override;
+  void presentAndPace(double clock) override;
+  void childStarting() override;
+  void childRunning() override;
+  void childEnded() override;
+  void showTypingCursor(std::optional<TypingCursor> cursor) override;
+  void showKeyPrompt(std::optional<KeyPrompt> prompt) override;
+  void waitForDismissal(double seconds) override;
+
   struct Parts;
   std::unique_ptr<Parts> parts_;
 };

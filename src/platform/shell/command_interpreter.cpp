@@ -19,8 +19,8 @@ void runExternal(const std::vector<CommandWord>& words, ShellHost& host, ShellOu
   std::vector<std::string> arguments;
   arguments.reserve(words.size());
   for (const auto& word : words) arguments.push_back(hostWord(word.text));
-  const auto program = findProgram(arguments.front(), std::getenv("PATH"), ownProgramFolders());
-  if (!program || !runProgram(*program, arguments, host, out)) {
+  const auto program = findExecutable(arguments.front(), std::getenv("PATH"), ownProgramFolders());
+  if (!program || !runChild(*program, arguments, host, out)) {
     out.write(cp850::fromUtf8("Comando ou nome de arquivo inválido\n"));
   }
 }

@@ -32,14 +32,14 @@ class ShellHost {
   // must let the user's key through here; by default these close that bracket
   // and open it again. A console without such a bracket overrides both to do
   // nothing.
-  virtual void shellPagerWaiting() { shellProgramEnded(); }
-  virtual void shellPagerDone() { shellProgramStarting(); }
+  virtual void shellPagerWaiting() { childEnded(); }
+  virtual void shellPagerDone() { childStarting(); }
   // Around and during an external program: the window lets go of the audio
   // device, stays responsive while the program runs, then takes the keyboard focus
   // back and drops the keys pressed meanwhile.
-  virtual void shellProgramStarting() = 0;
-  virtual void shellProgramRunning() = 0;  // called every few milliseconds
-  virtual void shellProgramEnded() = 0;
+  virtual void childStarting() = 0;
+  virtual void childRunning() = 0;  // called every few milliseconds
+  virtual void childEnded() = 0;
 };
 
 // Runs one command line (code page 850) to its end.

@@ -35,11 +35,11 @@ void OutputPager::write(const std::string& cp850Text) {
 
 void OutputPager::pause() {
   host_.shellPrint("-- Mais --");
-  for (int run = 0; run < programRuns_; ++run) host_.shellProgramEnded();
+  for (int run = 0; run < childRuns_; ++run) host_.childEnded();
   host_.shellPagerWaiting();
   host_.shellWaitKey();
   host_.shellPagerDone();
-  for (int run = 0; run < programRuns_; ++run) host_.shellProgramStarting();
+  for (int run = 0; run < childRuns_; ++run) host_.childStarting();
   host_.shellBlankCursorRow();
   rowsDone_ = 0;
   pageRows_ = kLastRow - 1;

@@ -21,17 +21,17 @@ class OutputPager : public ShellOutput {
 
   explicit OutputPager(ShellHost& host);
   void write(const std::string& cp850Text) override;
-  void programStarted() override { ++programRuns_; }
-  void programEnded() override { --programRuns_; }
+  void childStarted() override { ++childRuns_; }
+  void childEnded() override { --childRuns_; }
 
  private:
   void pause();
 
   ShellHost& host_;
-  int pageRows_;         // rows a page may complete before the prompt
-  int rowsDone_ = 0;     // rows completed on this page
-  int column_;           // where the next character lands, 1-based; 81 = past the end
-  int programRuns_ = 0;  // program runs open around the output now
+  int pageRows_;       // rows a page may complete before the prompt
+  int rowsDone_ = 0;   // rows completed on this page
+  int column_;         // where the next character lands, 1-based; 81 = past the end
+  int childRuns_ = 0;  // program runs open around the output now
 };
 
 }  // namespace vanto

@@ -99,8 +99,8 @@ std::vector<std::string> ownProgramFolders() {
   return {(folder / "bin").string(), (folder / ".." / "libexec" / "vanto").string()};
 }
 
-std::optional<std::string> findProgram(const std::string& name, const char* pathVariable,
-                                       const std::vector<std::string>& fallbackFolders) {
+std::optional<std::string> findExecutable(const std::string& name, const char* pathVariable,
+                                          const std::vector<std::string>& fallbackFolders) {
   if (name.empty()) return std::nullopt;
   if (name.find('/') != std::string::npos) {
     if (isExecutableFile(name)) return name;
@@ -126,8 +126,8 @@ std::optional<std::string> findProgram(const std::string& name, const char* path
   return std::nullopt;
 }
 
-bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                ShellHost& host, ShellOutput& out) {
+bool runChild(const std::string& program, const std::vector<std::string>& arguments,
+              ShellHost& host, ShellOutput& out) {
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
   Descriptor readEnd(pipeEnds[0]);
@@ -159,13 +159,13 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  host.shellProgramStarting();
-  out.programStarted();
+  host.childStarting();
+  out.childStarted();
   pid_t pid = -1;
   if (posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ) !=
       0) {
-    out.programEnded();
-    host.shellProgramEnded();
+    out.childEnded();
+    host.childEnded();
     return false;
   }
   writeEnd.reset();
@@ -193,7 +193,7 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
   ProgramOutputDecoder decoder;
   bool pipeOpen = true;
   for (;;) {
-    host.shellProgramRunning();
+    host.childRunning();
     if (pipeOpen) {
       pollfd ready{readEnd.get(), POLLIN, 0};
       if (poll(&ready, 1, kPollMilliseconds) > 0) {
@@ -211,8 +211,8 @@ bool runProgram(const std::string& program, const std::vector<std::string>& argu
   // behind may hold the pipe open; its later output is not waited for.
   if (pipeOpen) readAvailable(readEnd.get(), decoder, out, true);
   out.write(decoder.finish());
-  out.programEnded();
-  host.shellProgramEnded();
+  out.childEnded();
+  host.childEnded();
   return true;
 }
 

@@ -20,14 +20,14 @@ std::vector<std::string> ownProgramFolders();
 // no PATH at all means the system's default one) and then each of
 // `fallbackFolders` is tried for an executable regular file of that name. Names
 // and folders are host (UTF-8) text.
-std::optional<std::string> findProgram(const std::string& name, const char* pathVariable,
-                                       const std::vector<std::string>& fallbackFolders);
+std::optional<std::string> findExecutable(const std::string& name, const char* pathVariable,
+                                          const std::vector<std::string>& fallbackFolders);
 
 // Starts `program` with `arguments` (arguments[0] is the name it was called by),
 // the environment inherited, standard input from /dev/null, standard output and
 // error into `out`. Returns when the program has ended; false when it could not
 // be started (nothing was drawn then).
-bool runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                ShellHost& host, ShellOutput& out);
+bool runChild(const std::string& program, const std::vector<std::string>& arguments,
+              ShellHost& host, ShellOutput& out);
 
 }  // namespace vanto

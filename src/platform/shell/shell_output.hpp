@@ -14,9 +14,9 @@ class ShellOutput {
   // Code page 850 text; '\n' goes to column 1 of the next row.
   virtual void write(const std::string& cp850Text) = 0;
   // Around the run of a program whose output this is, inside its
-  // shellProgramStarting and shellProgramEnded.
-  virtual void programStarted() {}
-  virtual void programEnded() {}
+  // childStarting and childEnded.
+  virtual void childStarted() {}
+  virtual void childEnded() {}
 };
 
 class DirectOutput : public ShellOutput {
