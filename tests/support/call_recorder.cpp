@@ -121,8 +121,8 @@ std::string CallRecorder::inputLine(const std::string& prompt, PromptForm form) 
 // The offer's source, folder and pattern: "files,C:\ROMS\,*.gb*" or "folders,,".
 void CallRecorder::offerCompletion(const LineCompletion& completion) {
   const bool files = completion.source == LineCompletion::Source::FileNames;
-  record("offerCompletion", std::string(files ? "files," : "folders,") + completion.folder + "," +
-                                completion.pattern);
+  record("offerCompletion",
+         std::string(files ? "files," : "folders,") + completion.folder + "," + completion.pattern);
   inner_.offerCompletion(completion);
 }
 

@@ -20,8 +20,6 @@ class SdlTonePlayer {
   // Takes the sound device (silent when there is none) / lets go of it.
   void open();
   void close();
-  bool isOpen() const { return device_ != 0; }
-  int sampleRate() const { return rate_; }
 
   // A tone of freqHz for `seconds` that starts at console time `at`. A frequency
   // the device cannot play is a silence of the same length.

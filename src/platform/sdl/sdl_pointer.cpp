@@ -55,10 +55,6 @@ void SdlPointer::hide() {
   SDL_ShowCursor(SDL_DISABLE);
 }
 
-void SdlPointer::buttonPressed(int sdlButton) {
-  buttonPressed(sdlButton, SDL_GetTicks());
-}
-
 void SdlPointer::buttonPressed(int sdlButton, std::uint32_t atMs) {
   pressed_ |= readingBit(sdlButton);
   pressedAtMs_ = atMs;

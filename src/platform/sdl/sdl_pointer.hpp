@@ -24,12 +24,11 @@ class SdlPointer : public PointerDriver {
   PointerReading read() override;
   void setPosition(int x, int y) override;
 
-  // A button went down (SDL's button number): it counts as held at the next poll
-  // even when it is up again by then.
-  void buttonPressed(int sdlButton);
-  // The same, with the press's time (SDL's event timestamp, in milliseconds): a
-  // press that no poll has seen within kStalePressMs was made while no screen
-  // listened to the pointer (the title scene, a listing) and counts for nothing.
+  // A button went down (SDL's button number) at `atMs` (SDL's event timestamp, in
+  // milliseconds): it counts as held at the next poll even when it is up again by
+  // then. A press that no poll has seen within kStalePressMs was made while no
+  // screen listened to the pointer (the title scene, a listing) and counts for
+  // nothing.
   void buttonPressed(int sdlButton, std::uint32_t atMs);
   static constexpr std::uint32_t kStalePressMs = 250;
   // Forgets presses no poll has seen yet (clicks made while another program ran).

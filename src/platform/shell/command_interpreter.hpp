@@ -28,15 +28,15 @@ class ShellHost {
   // Waits for a key, for the pager: one the user presses now, in the window.
   virtual void shellWaitKey() = 0;
   // Around the pager's key wait. A console that treats the whole command as a
-  // program run (RasterConsole::runShell does, and holds keys back meanwhile)
+  // child run (RasterConsole::runShell does, and holds keys back meanwhile)
   // must let the user's key through here; by default these close that bracket
   // and open it again. A console without such a bracket overrides both to do
   // nothing.
   virtual void shellPagerWaiting() { childEnded(); }
   virtual void shellPagerDone() { childStarting(); }
-  // Around and during an external program: the window lets go of the audio
-  // device, stays responsive while the program runs, then takes the keyboard focus
-  // back and drops the keys pressed meanwhile.
+  // Around and during a child, the other program the interpreter starts: the
+  // window lets go of the audio device, stays responsive while the child runs,
+  // then takes the keyboard focus back and drops the keys pressed meanwhile.
   virtual void childStarting() = 0;
   virtual void childRunning() = 0;  // called every few milliseconds
   virtual void childEnded() = 0;

@@ -31,7 +31,7 @@ class OutputPager : public ShellOutput {
   int pageRows_;       // rows a page may complete before the prompt
   int rowsDone_ = 0;   // rows completed on this page
   int column_;         // where the next character lands, 1-based; 81 = past the end
-  int childRuns_ = 0;  // program runs open around the output now
+  int childRuns_ = 0;  // child runs open around the output now
 };
 
 }  // namespace vanto

@@ -23,10 +23,10 @@ std::vector<std::string> ownProgramFolders();
 std::optional<std::string> findExecutable(const std::string& name, const char* pathVariable,
                                           const std::vector<std::string>& fallbackFolders);
 
-// Starts `program` with `arguments` (arguments[0] is the name it was called by),
-// the environment inherited, standard input from /dev/null, standard output and
-// error into `out`. Returns when the program has ended; false when it could not
-// be started (nothing was drawn then).
+// Starts the child `program` with `arguments` (arguments[0] is the name it was
+// called by), the environment inherited, standard input from /dev/null, standard
+// output and error into `out`. Returns when the child has ended; false when it
+// could not be started (nothing was drawn then).
 bool runChild(const std::string& program, const std::vector<std::string>& arguments,
               ShellHost& host, ShellOutput& out);
 

@@ -13,7 +13,7 @@ class ShellOutput {
   virtual ~ShellOutput() = default;
   // Code page 850 text; '\n' goes to column 1 of the next row.
   virtual void write(const std::string& cp850Text) = 0;
-  // Around the run of a program whose output this is, inside its
+  // Around the run of a child whose output this is, inside its
   // childStarting and childEnded.
   virtual void childStarted() {}
   virtual void childEnded() {}
