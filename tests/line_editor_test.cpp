@@ -5,51 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "platform/keys.hpp"
 #include "platform/text/cp850.hpp"
-#include "platform/text/utf8.hpp"
+#include "support/key_script.hpp"
 
 namespace vanto {
 namespace {
 
-// Keys written as text: characters stand for themselves (UTF-8), and the keys
-// without one are named in angle brackets: "ab<Left><Del>".
-std::vector<char32_t> keysOf(std::string_view script) {
-  static const std::map<std::string, char32_t, std::less<>> named = {
-      {"Left", keys::kLeft},
-      {"Right", keys::kRight},
-      {"Home", keys::kHome},
-      {"End", keys::kEnd},
-      {"Del", keys::kDelete},
-      {"BS", keys::kBackspace},
-      {"Ins", keys::kInsert},
-      {"Esc", keys::kEscape},
-      {"Up", keys::kUp},
-      {"Down", keys::kDown},
-      {"Tab", keys::kTab},
-      {"Enter", keys::kEnter},
-      {"F1", keys::kSpecialBase + 59}};
-  std::vector<char32_t> out;
-  std::size_t i = 0;
-  while (i < script.size()) {
-    if (script[i] == '<') {
-      const std::size_t end = script.find('>', i);
-      out.push_back(named.at(std::string(script.substr(i + 1, end - i - 1))));
-      i = end + 1;
-      continue;
-    }
-    const std::size_t next = script.find('<', i);
-    const std::string_view text =
-        script.substr(i, next == std::string_view::npos ? script.size() - i : next - i);
-    for (char32_t point : utf8::decode(text, utf8::BadByte::Replaced)) out.push_back(point);
-    i += text.size();
-  }
-  return out;
-}
+using testing::keysOf;
 
 void press(LineEditor& editor, std::string_view script) {
   for (char32_t key : keysOf(script)) editor.pressKey(key);

@@ -15,6 +15,7 @@ struct TypingCursor {
   int row;
   int column;
   int colour;
+  bool overwrite = false;  // typed characters replace the one under the cursor
   bool operator==(const TypingCursor&) const = default;
 };
 
@@ -51,6 +52,8 @@ class ConsoleDevice {
   virtual void childEnded() = 0;
   // While a line is typed, where its next character goes; nothing once it ends.
   virtual void showTypingCursor(std::optional<TypingCursor> cursor) = 0;
+  // The clipboard's text (UTF-8) for a paste; "" when it holds none.
+  virtual std::string clipboardText() = 0;
   // Shows `prompt` on the bottom row over the picture, without touching the
   // raster; nothing takes the prompt away again.
   virtual void showKeyPrompt(std::optional<KeyPrompt> prompt) = 0;

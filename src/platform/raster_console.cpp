@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "platform/console_time.hpp"
 #include "platform/file_channel.hpp"
 #include "platform/keys.hpp"
+#include "platform/line_echo.hpp"
+#include "platform/line_editor.hpp"
 #include "platform/shell/command_interpreter.hpp"
+#include "platform/shell/name_completion.hpp"
 #include "platform/text/cp850.hpp"
 
 namespace vanto {
@@ -36,6 +41,16 @@ bool isControlKey(char32_t key) {
 
 bool isSpecialKey(char32_t key) {
   return key >= keys::kSpecialBase && key < keys::kSpecialBase + 0x100;
+}
+
+// Tab's choices for what a screen offered: names from the host's folders.
+LineEditor::Completer completerFor(const std::optional<LineCompletion>& completion) {
+  if (!completion) return {};
+  return [offer = *completion](const std::string& line) {
+    return offer.source == LineCompletion::Source::Folders
+               ? folderChoices(line)
+               : fileNameChoices(offer.folder, offer.pattern, line);
+  };
 }
 
 }  // namespace
@@ -155,20 +170,6 @@ void RasterConsole::newLine() {
   }
 }
 
-// Backspace: the cursor goes back one cell, to the end of the row above when it is
-// at the start of a row, and that cell is blanked.
-void RasterConsole::eraseLastCell() {
-  if (column_ > 1) {
-    --column_;
-  } else if (row_ > 1) {
-    --row_;
-    column_ = Raster::kColumns;
-  } else {
-    return;
-  }
-  raster_.drawCell(row_ - 1, column_ - 1, ' ', static_cast<std::uint8_t>(foreground_));
-}
-
 void RasterConsole::printText(const std::string& text) {
   drawText(text);
   passTime(console_time::kDrawCallSeconds);
@@ -223,7 +224,7 @@ void RasterConsole::offerCompletion(const LineCompletion& completion) {
 }
 
 std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form) {
-  completion_.reset();  // an offer holds for one line
+  const std::optional<LineCompletion> completion = std::exchange(completion_, std::nullopt);
   drawText(prompt);
   if (form == PromptForm::B) drawText("? ");
   childJustEnded_ = false;
@@ -238,27 +239,29 @@ std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form)
       }
     }
   } hideCursor{device_};
-  std::string line;
+
+  std::vector<std::string>& history = histories_[prompt + (form == PromptForm::A ? "\nA" : "\nB")];
+  LineEditor editor(history, completerFor(completion));
+  LineEcho echo(raster_, row_, column_);
   for (;;) {
     // The echo moves the cursor between key waits, and the shown cursor follows.
-    device_.showTypingCursor(TypingCursor{row_, column_, foreground_});
+    const LineEcho::Cell cursor = echo.cellOf(editor.cursor(), editor.text().size());
+    row_ = cursor.row;
+    column_ = cursor.column;
+    device_.showTypingCursor(TypingCursor{row_, column_, foreground_, editor.overwriting()});
     std::optional<char32_t> key = device_.nextKey(true);
     if (!key) continue;
-    if (*key == keys::kEnter || *key == U'\n') {
+    const EchoChange change = *key == keys::kPaste
+                                  ? editor.typeText(clipboardLine(device_.clipboardText()))
+                                  : editor.pressKey(*key);
+    echo.draw(editor.text(), change, static_cast<std::uint8_t>(foreground_));
+    if (editor.entered()) {
+      const LineEcho::Cell end = echo.cellOf(editor.text().size(), editor.text().size());
+      row_ = end.row;
+      column_ = end.column;
       newLine();
-      return line;
-    }
-    if (*key == keys::kBackspace) {
-      if (!line.empty()) {
-        line.pop_back();
-        eraseLastCell();
-      }
-      continue;
-    }
-    if (isControlKey(*key)) continue;
-    if (std::optional<std::uint8_t> code = cp850::fromUnicode(*key)) {
-      line += static_cast<char>(*code);
-      drawCode(*code);
+      LineEditor::remember(history, editor.text());
+      return editor.text();
     }
   }
 }

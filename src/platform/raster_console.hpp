@@ -7,10 +7,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.hpp"
 #include "platform/console_device.hpp"
@@ -93,7 +95,6 @@ class RasterConsole : public Console {
   void drawCode(std::uint8_t code);
   // The cursor to column 1 of the next row, scrolling below row 30.
   void newLine();
-  void eraseLastCell();
   std::uint8_t resolveColour(int colour) const;
   // The device hears once around the outermost of nested child runs.
   void enterChild();
@@ -108,6 +109,8 @@ class RasterConsole : public Console {
   double clock_ = 0.0;
   double toneEnd_ = 0.0;
   std::optional<LineCompletion> completion_;  // offered for the next typed line
+  // The entries of each prompt so far, oldest first, by prompt text and form.
+  std::map<std::string, std::vector<std::string>> histories_;
   std::unique_ptr<Channel> channel_;
   std::uint32_t randomState_;
   int childDepth_ = 0;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/raster_console.hpp"
@@ -45,6 +46,8 @@ class HeadlessConsole : private ConsoleDevice, public RasterConsole {
   // when that child starts and are dropped when it has ended.
   void queueKeysDuringChild(std::string_view utf8);
   std::size_t keysLeft() const { return keys_.size(); }
+  // What the clipboard holds (UTF-8) when a paste key comes.
+  void setClipboardText(std::string utf8) { clipboard_ = std::move(utf8); }
 
   // Replaces the command interpreter, for tests of the screens that only need to
   // see the command.
@@ -55,8 +58,10 @@ class HeadlessConsole : private ConsoleDevice, public RasterConsole {
   // The key prompt shown now, and every one shown so far in order.
   std::optional<KeyPrompt> keyPrompt() const { return keyPrompt_; }
   const std::vector<KeyPrompt>& keyPromptsShown() const { return keyPromptsShown_; }
-  // Where a typed line's cursor is shown now, nothing between lines.
+  // Where a typed line's cursor is shown now, nothing between lines; and the last
+  // one a line showed, also after it ended.
   std::optional<TypingCursor> typingCursor() const { return typingCursor_; }
+  std::optional<TypingCursor> lastTypingCursor() const { return lastTypingCursor_; }
   bool pointerVisible() const;
   int pointerResets() const;
   // Where the last reading or setPosition left the pointer.
@@ -79,7 +84,11 @@ class HeadlessConsole : private ConsoleDevice, public RasterConsole {
   void childStarting() override;
   void childRunning() override {}
   void childEnded() override;
-  void showTypingCursor(std::optional<TypingCursor> cursor) override { typingCursor_ = cursor; }
+  void showTypingCursor(std::optional<TypingCursor> cursor) override {
+    typingCursor_ = cursor;
+    if (cursor) lastTypingCursor_ = cursor;
+  }
+  std::string clipboardText() override { return clipboard_; }
   void showKeyPrompt(std::optional<KeyPrompt> prompt) override;
   void waitForDismissal(double seconds) override;
   void runCommand(const std::string& command, ShellHost& host);
@@ -95,6 +104,8 @@ class HeadlessConsole : private ConsoleDevice, public RasterConsole {
   std::optional<KeyPrompt> keyPrompt_;
   std::vector<KeyPrompt> keyPromptsShown_;
   std::optional<TypingCursor> typingCursor_;
+  std::optional<TypingCursor> lastTypingCursor_;
+  std::string clipboard_;
   std::function<void(const std::string&)> shellHandler_;
 };
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/keys.hpp"
 #include "platform/sdl/display_wait.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_keys.hpp"
@@ -204,7 +205,13 @@ struct SdlConsole::Parts {
         for (char32_t key : utf8::decode(event.text.text, utf8::BadByte::Dropped)) pushKey(key);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (!childRunning) pointer.buttonPressed(event.button.button, event.button.timestamp);
+        if (childRunning) break;
+        // While a line is typed, the middle button pastes, as on the desktop.
+        if (typing && event.button.button == SDL_BUTTON_MIDDLE) {
+          pushKey(keys::kPaste);
+          break;
+        }
+        pointer.buttonPressed(event.button.button, event.button.timestamp);
         break;
       default:
         break;
@@ -235,6 +242,7 @@ struct SdlConsole::Parts {
   std::deque<char32_t> keys;
   bool closeRequested = false;
   bool childRunning = false;
+  bool typing = false;  // a typed line shows its cursor
   // Whether the program may have drawn since the window last looked at the raster.
   bool touched = true;
   Clock::time_point lastPump;
@@ -276,8 +284,19 @@ void SdlConsole::presentAndPace(double clock) {
 
 void SdlConsole::showTypingCursor(std::optional<TypingCursor> cursor) {
   using Cursor = SdlWindow::TextCursor;
+  parts_->typing = cursor.has_value();
   parts_->window.setTextCursor(
-      cursor ? std::optional(Cursor{cursor->row, cursor->column, cursor->colour}) : std::nullopt);
+      cursor ? std::optional(Cursor{cursor->row, cursor->column, cursor->colour, cursor->overwrite})
+             : std::nullopt);
+}
+
+std::string SdlConsole::clipboardText() {
+  if (!SDL_HasClipboardText()) return {};
+  char* text = SDL_GetClipboardText();
+  if (!text) return {};
+  std::string copy(text);
+  SDL_free(text);
+  return copy;
 }
 
 // The prompt after a child ends at the right of the bottom row, the one before

@@ -30,6 +30,7 @@ class SdlConsole : private ConsoleDevice, public RasterConsole {
   void childRunning() override;
   void childEnded() override;
   void showTypingCursor(std::optional<TypingCursor> cursor) override;
+  std::string clipboardText() override;
   void showKeyPrompt(std::optional<KeyPrompt> prompt) override;
   void waitForDismissal(double seconds) override;
 

@@ -130,10 +130,14 @@ void drawTextCursor(std::uint8_t* pixels, int pitch, const SdlWindow::TextCursor
   row = std::clamp(row, 1, Raster::kRows);
   column = std::clamp(column, 1, Raster::kColumns);
   const std::uint32_t colour = 0xFF000000u | kPalette[cursor.colour & 15];
-  for (int y = row * Raster::kCellHeight - 2; y < row * Raster::kCellHeight; ++y) {
+  const std::uint32_t paper = 0xFF000000u | kPalette[0];
+  // Inserting: an underline. Overwriting: the lower half of the cell in reverse,
+  // so the character under the cursor stays readable.
+  const int height = cursor.overwrite ? Raster::kCellHeight / 2 : 2;
+  for (int y = row * Raster::kCellHeight - height; y < row * Raster::kCellHeight; ++y) {
     auto* line = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
     for (int x = (column - 1) * Raster::kCellWidth; x < column * Raster::kCellWidth; ++x) {
-      line[x] = colour;
+      line[x] = !cursor.overwrite || line[x] == paper ? colour : paper;
     }
   }
 }

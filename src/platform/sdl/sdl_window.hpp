@@ -49,13 +49,16 @@ class SdlWindow {
   std::chrono::nanoseconds refreshPeriod() const {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(refresh_);
   }
-  // The text cursor of a typed line, drawn over the raster as an underline in the
-  // cell (1-based row and column) in `colour`; nothing when the program is not
-  // reading a line. The raster itself never holds it.
+  // The text cursor of a typed line, drawn over the raster in the cell (1-based
+  // row and column) in `colour`; nothing when the program is not reading a line.
+  // The raster itself never holds it.
   struct TextCursor {
     int row;
     int column;
     int colour;
+    // Typing replaces the character under the cursor: the lower half of the cell
+    // shows in reverse instead of the underline.
+    bool overwrite = false;
     bool operator==(const TextCursor&) const = default;
   };
   void setTextCursor(std::optional<TextCursor> cursor);

@@ -1,0 +1,39 @@
+#include "platform/line_echo.hpp"
+
+namespace vanto {
+
+namespace {
+
+constexpr long kColumns = Raster::kColumns;
+constexpr long kCells = Raster::kColumns * Raster::kRows;
+
+}  // namespace
+
+LineEcho::LineEcho(Raster& raster, int row, int column)
+    : raster_(raster),
+      start_((row - 1) * kColumns + (column - 1)),
+      startsAtFull_(column > Raster::kColumns) {}
+
+void LineEcho::draw(const std::string& text, EchoChange change, std::uint8_t colour) {
+  for (std::size_t k = change.from; k < change.to; ++k) {
+    long cell = start_ + static_cast<long>(k);
+    while (cell >= kCells) {
+      raster_.scrollTextRow();
+      start_ -= kColumns;
+      cell -= kColumns;
+    }
+    const char code = k < text.size() ? text[k] : ' ';
+    raster_.drawCell(static_cast<int>(cell / kColumns), static_cast<int>(cell % kColumns),
+                     static_cast<std::uint8_t>(code), colour);
+  }
+}
+
+LineEcho::Cell LineEcho::cellOf(std::size_t offset, std::size_t length) const {
+  const long cell = start_ + static_cast<long>(offset);
+  if (offset == length && cell % kColumns == 0 && cell > 0 && (length > 0 || startsAtFull_)) {
+    return {static_cast<int>(cell / kColumns), Raster::kColumns + 1};
+  }
+  return {static_cast<int>(cell / kColumns) + 1, static_cast<int>(cell % kColumns) + 1};
+}
+
+}  // namespace vanto

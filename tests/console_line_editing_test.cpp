@@ -1,0 +1,243 @@
+// Typed lines in the console: each editing key's effect on the line and on its
+// echo, the cursor the window is told of, a prompt's history, paste from the
+// clipboard and Tab completion from the folders a screen offers.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "current_dir_fixture.hpp"
+#include "platform/headless/headless_console.hpp"
+#include "platform/keys.hpp"
+#include "platform/line_editor.hpp"
+#include "platform/text/cp850.hpp"
+#include "support/key_script.hpp"
+#include "support/screen_text.hpp"
+
+namespace vanto {
+namespace {
+
+using testing::keysOf;
+using testing::screenText;
+
+class LineEditing : public ::testing::Test {
+ protected:
+  void SetUp() override { console.setGraphicsMode(); }
+
+  void press(std::string_view script) {
+    for (char32_t key : keysOf(script)) console.queueKey(key);
+  }
+  // Types `script`, then Enter, at a prompt at row 4, column 2.
+  std::string enter(std::string_view script, const std::string& prompt = "P ") {
+    console.locate(4, 2);
+    press(script);
+    console.queueKey(keys::kEnter);
+    return console.inputLine(prompt, PromptForm::A);
+  }
+  std::string row(int r, int column = 1, int length = 80) const {
+    return screenText(console.raster(), r, column, length);
+  }
+
+  HeadlessConsole console;
+};
+
+struct KeyPathCase {
+  const char* name;
+  const char* keys;
+  const char* line;  // what inputLine answers
+  const char* echo;  // row 4 from column 2, after the prompt "P "
+};
+
+class EditingKeyPaths : public LineEditing, public ::testing::WithParamInterface<KeyPathCase> {};
+
+TEST_P(EditingKeyPaths, GiveTheLineAndItsEcho) {
+  EXPECT_EQ(enter(GetParam().keys), cp850::fromUtf8(GetParam().line));
+  EXPECT_EQ(row(4, 2, 12), cp850::fromUtf8(GetParam().echo));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Console, EditingKeyPaths,
+    ::testing::Values(
+        KeyPathCase{"LeftThenTyping", "abc<Left><Left>X", "aXbc", "P aXbc      "},
+        KeyPathCase{"RightBackToTheEnd", "abc<Left><Left><Right><Right>X", "abcX", "P abcX      "},
+        KeyPathCase{"HomeThenTyping", "MELDAX<Home>Z", "ZMELDAX", "P ZMELDAX   "},
+        KeyPathCase{"EndAfterHome", "abc<Home><End>d", "abcd", "P abcd      "},
+        KeyPathCase{"DeleteWipesTheCellLeftOver", "abcd<Home><Del><Del>", "cd", "P cd        "},
+        KeyPathCase{"BackspaceInTheMiddle", "abcd<Left><BS>", "abd", "P abd       "},
+        KeyPathCase{"InsertThenOverwriting", "abcd<Home><Ins>XY", "XYcd", "P XYcd      "},
+        KeyPathCase{"EscapeWipesTheWholeEcho", "abcdef<Esc>gh", "gh", "P gh        "},
+        KeyPathCase{"EnterWithTheCursorInside", "abc<Home>", "abc", "P abc       "},
+        KeyPathCase{"AccentedLetters", "ação<Home><Del>", "ção", "P ção       "}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineEditing, TheCursorTheWindowShowsFollowsTheEditingKeys) {
+  console.locate(4, 2);
+  press("abcd<Left><Left>");
+  EXPECT_THROW(console.inputLine("P ", PromptForm::A), ScriptExhausted);
+  ASSERT_TRUE(console.lastTypingCursor());
+  EXPECT_EQ(console.lastTypingCursor()->row, 4);
+  EXPECT_EQ(console.lastTypingCursor()->column, 6);  // on the "c"
+  EXPECT_FALSE(console.lastTypingCursor()->overwrite);
+  EXPECT_FALSE(console.typingCursor());  // gone with the line
+
+  console.locate(4, 2);
+  press("ab<Home><Ins>");
+  EXPECT_THROW(console.inputLine("P ", PromptForm::A), ScriptExhausted);
+  EXPECT_EQ(console.lastTypingCursor()->column, 4);
+  EXPECT_TRUE(console.lastTypingCursor()->overwrite);
+}
+
+TEST_F(LineEditing, InsertingPushesTheEchoOnAcrossTheRowEnd) {
+  console.locate(6, 77);
+  press("abcdef<Home>X");
+  console.queueKey(keys::kEnter);
+  EXPECT_EQ(console.inputLine("", PromptForm::A), "Xabcdef");
+  EXPECT_EQ(row(6, 77, 4), "Xabc");
+  EXPECT_EQ(row(7, 1, 4), "def ");
+  EXPECT_EQ(console.cursorRow(), 8);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST_F(LineEditing, DeletingPullsTheEchoBackAcrossTheRowEnd) {
+  console.locate(6, 77);
+  press("abcdef<Home><Del><Del><Del>");
+  console.queueKey(keys::kEnter);
+  EXPECT_EQ(console.inputLine("", PromptForm::A), "def");
+  EXPECT_EQ(row(6, 77, 4), "def ");
+  EXPECT_EQ(row(7, 1, 3), "   ");
+  // The new line starts from after the last character.
+  EXPECT_EQ(console.cursorRow(), 7);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST_F(LineEditing, ALineThatEndsAtTheRowEndMovesOnOneRowOnly) {
+  console.locate(6, 77);
+  press("abcde<BS>");
+  console.queueKey(keys::kEnter);
+  EXPECT_EQ(console.inputLine("", PromptForm::A), "abcd");
+  EXPECT_EQ(console.cursorRow(), 7);
+  EXPECT_EQ(console.cursorColumn(), 1);
+}
+
+TEST_F(LineEditing, AnEchoBelowTheLastRowScrollsAndCanStillBeEdited) {
+  console.locate(30, 78);
+  press("abcd<Home><Del>X<End>e");
+  console.queueKey(keys::kEnter);
+  EXPECT_EQ(console.inputLine("", PromptForm::A), "Xbcde");
+  // Enter after the line's end on row 30 scrolls once more.
+  EXPECT_EQ(row(28, 78, 3), "Xbc");
+  EXPECT_EQ(row(29, 1, 3), "de ");
+}
+
+// ---- history ----
+
+TEST_F(LineEditing, UpAndDownBringBackTheEntriesOfTheSamePrompt) {
+  EXPECT_EQ(enter("MELDAX"), "MELDAX");
+  EXPECT_EQ(enter("TETRIS"), "TETRIS");
+  EXPECT_EQ(enter("<Up>"), "TETRIS");
+  EXPECT_EQ(enter("<Up><Up><Up>"), "MELDAX");
+  EXPECT_EQ(row(4, 2, 12), "P MELDAX    ");
+  // Down goes forward again.
+  EXPECT_EQ(enter("<Up><Up><Down>"), "MELDAX");
+  EXPECT_EQ(enter("new<Up><Down>"), "new");
+}
+
+TEST_F(LineEditing, EachPromptHasAHistoryOfItsOwn) {
+  EXPECT_EQ(enter("MELDAX", "Nome "), "MELDAX");
+  EXPECT_EQ(enter("<Up>", "Volume "), "");
+  console.locate(4, 2);
+  console.queueKey(keys::kUp);
+  console.queueKey(keys::kEnter);
+  EXPECT_EQ(console.inputLine("Nome ", PromptForm::B), "");  // the other form
+  EXPECT_EQ(enter("<Up>", "Nome "), "MELDAX");
+}
+
+TEST_F(LineEditing, EmptyEntriesAreNotRemembered) {
+  EXPECT_EQ(enter("one"), "one");
+  EXPECT_EQ(enter(""), "");
+  EXPECT_EQ(enter("<Up>"), "one");
+}
+
+// ---- paste ----
+
+TEST_F(LineEditing, PasteTypesTheClipboardsFirstLineAtTheCursor) {
+  console.setClipboardText("Tetris (World)\nsecond line");
+  EXPECT_EQ(enter("[<Paste>]"), "[Tetris (World)]");
+  EXPECT_EQ(row(4, 2, 20), "P [Tetris (World)]  ");
+  console.setClipboardText("ab");
+  EXPECT_EQ(enter("xyz<Home><Right><Paste>"), "xabyz");
+}
+
+TEST_F(LineEditing, PasteShowsWhatTheCodePageCannotHoldAsQuestionMarks) {
+  console.setClipboardText("Pokémon – Edição ★\r\n");
+  EXPECT_EQ(enter("<Paste>"), cp850::fromUtf8("Pokémon ? Edição ?"));
+}
+
+TEST_F(LineEditing, PasteInOverwriteReplacesAndAnEmptyClipboardDoesNothing) {
+  console.setClipboardText("XY");
+  EXPECT_EQ(enter("abcd<Home><Ins><Paste>"), "XYcd");
+  console.setClipboardText("");
+  EXPECT_EQ(enter("ab<Paste>"), "ab");
+}
+
+TEST_F(LineEditing, ALineTakesAtMostTheLongestLine) {
+  console.setClipboardText(std::string(400, 'x'));
+  EXPECT_EQ(enter("<Paste>abc").size(), LineEditor::kLongestLine);
+}
+
+// ---- Tab completion ----
+
+class LineCompletionAtAPrompt : public vanto::testing::CurrentDirFixture {
+ protected:
+  void SetUp() override {
+    CurrentDirFixture::SetUp();
+    std::filesystem::create_directories("roms/Meus Jogos");
+    for (const char* name : {"roms/Tetris (World).gb", "roms/Tetris (World) (Rev 1).gb",
+                             "roms/Zelda.gbc", "roms/notes.txt"}) {
+      writeFile(name, "");
+    }
+    console.setGraphicsMode();
+  }
+  std::string enter(std::string_view script, const std::string& prompt = "Nome ") {
+    console.locate(4, 2);
+    for (char32_t key : keysOf(script)) console.queueKey(key);
+    console.queueKey(keys::kEnter);
+    return console.inputLine(prompt, PromptForm::A);
+  }
+
+  HeadlessConsole console;
+};
+
+TEST_F(LineCompletionAtAPrompt, TabCompletesRomNamesOfTheOfferedFolder) {
+  const LineCompletion roms{LineCompletion::Source::FileNames, "roms\\", "*.gb*"};
+  console.offerCompletion(roms);
+  EXPECT_EQ(enter("z<Tab>"), "Zelda.gbc");
+  EXPECT_EQ(screenText(console.raster(), 4, 2, 16), "Nome Zelda.gbc  ");
+  console.offerCompletion(roms);
+  EXPECT_EQ(enter("tet<Tab>"), "Tetris (World)");
+  console.offerCompletion(roms);
+  // In the order of the listing, where " (Rev 1)" comes before ".gb".
+  EXPECT_EQ(enter("tet<Tab><Tab>"), "Tetris (World) (Rev 1).gb");
+  console.offerCompletion(roms);
+  EXPECT_EQ(enter("tet<Tab><Tab><Tab>"), "Tetris (World).gb");
+  console.offerCompletion(roms);
+  EXPECT_EQ(enter("no<Tab>"), "no");  // notes.txt is no ROM
+}
+
+TEST_F(LineCompletionAtAPrompt, AnOfferHoldsForOneLine) {
+  console.offerCompletion({LineCompletion::Source::FileNames, "roms/", "*.gb*"});
+  EXPECT_EQ(enter("z<Tab>"), "Zelda.gbc");
+  EXPECT_EQ(enter("z<Tab>"), "z");
+}
+
+TEST_F(LineCompletionAtAPrompt, TabCompletesFolderNamesOfATypedPath) {
+  console.offerCompletion({LineCompletion::Source::Folders, "", ""});
+  EXPECT_EQ(enter("ro<Tab>me<Tab>"), "roms\\Meus Jogos\\");
+  console.offerCompletion({LineCompletion::Source::Folders, "", ""});
+  const std::string host = dir().string() + "/ro";
+  EXPECT_EQ(enter(host + "<Tab>"), dir().string() + "/roms/");
+}
+
+}  // namespace
+}  // namespace vanto
