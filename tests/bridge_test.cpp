@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,10 +74,10 @@ void touch(const fs::path& file) {
 class BridgeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("nirk-bridge-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    // A name of its own, not the test's: a parameterised test's name holds a "/".
+    std::string pattern = (fs::temp_directory_path() / "nirk-bridge-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
     fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "roms");
     std::ofstream(root_ / "bin" / "mgba") << "#!/bin/sh\nexit 0\n";

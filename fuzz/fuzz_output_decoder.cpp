@@ -1,0 +1,39 @@
+// The decoder of other programs' output, fed the same bytes whole and in pieces
+// cut anywhere (inside a UTF-8 sequence, between "\r" and "\n", inside a colour
+// sequence): the screen text is the same either way, and holds no control byte
+// but the new line.
+
+#include <cstdint>
+#include <string>
+
+#include "fuzz_input.hpp"
+#include "platform/text/host_text.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vanto::fuzz::FuzzInput input(data, size);
+  // The first bytes say where to cut; the rest is the output itself.
+  const std::string_view cuts = input.part(16);
+  const std::string_view bytes = input.rest();
+
+  vanto::ProgramOutputDecoder whole;
+  const std::string expected = whole.decode(bytes) + whole.finish();
+
+  vanto::ProgramOutputDecoder pieces;
+  std::string got;
+  std::string_view left = bytes;
+  for (char cut : cuts) {
+    const std::size_t length = static_cast<std::uint8_t>(cut) % (left.size() + 1);
+    got += pieces.decode(left.substr(0, length));
+    left.remove_prefix(length);
+  }
+  got += pieces.decode(left);
+  got += pieces.finish();
+  FUZZ_CHECK(got == expected);
+
+  for (char c : expected) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    FUZZ_CHECK(byte >= 0x20 || c == '\n');
+    FUZZ_CHECK(byte != 0x7F);
+  }
+  return 0;
+}
