@@ -1,14 +1,17 @@
-// The interpreter's word splitter and its DOS path mapping. Whatever a command
-// line holds, the words keep every byte but the blanks between words and the
-// quotes, a word outside quotes holds no blank, the pager marker is taken only
-// from the end, and a mapped path holds no "\".
+// The word syntax of a command line and the DOS path mapping. Whatever a line
+// holds: a word outside quotes is never empty and holds no blank, the pager's
+// mark is taken only from the end, and a mapped path holds no "\". Any words at
+// all, written with quoteWord and joined by blanks, split back into exactly those
+// words, byte for byte, and never into the pager's mark. The input is one command
+// line, then (after a NUL) words cut at each further NUL.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz_input.hpp"
-#include "platform/shell/command_words.hpp"
+#include "platform/text/command_words.hpp"
 
 namespace {
 
@@ -16,55 +19,46 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+void checkLine(std::string_view line) {
   using namespace vanto;
-  const std::string_view line(reinterpret_cast<const char*>(data), size);
-
   const std::vector<CommandWord> words = splitCommandWords(line);
-  std::string kept;
   for (const CommandWord& word : words) {
-    FUZZ_CHECK(word.text.find('"') == std::string::npos);
-    if (!word.quoted) {
-      FUZZ_CHECK(!word.text.empty());
-      for (char c : word.text) FUZZ_CHECK(!isBlank(c));
-    }
-    kept += word.text;
+    if (word.quoted) continue;
+    FUZZ_CHECK(!word.text.empty());
+    for (char c : word.text) FUZZ_CHECK(!isBlank(c) && c != '"');
   }
-  // The words hold exactly the bytes that are neither quotes nor separating
-  // blanks, in order.
-  std::string expected;
-  for (char c : line) {
-    if (c != '"') expected += c;
-  }
-  std::string withoutBlanks;
-  for (char c : expected) {
-    if (!isBlank(c)) withoutBlanks += c;
-  }
-  std::string keptWithoutBlanks;
-  for (char c : kept) {
-    if (!isBlank(c)) keptWithoutBlanks += c;
-  }
-  FUZZ_CHECK(keptWithoutBlanks == withoutBlanks);
 
   const ParsedCommand parsed = parseCommandLine(line);
   FUZZ_CHECK(parsed.words.size() <= words.size());
   for (std::size_t i = 0; i < parsed.words.size(); ++i) FUZZ_CHECK(parsed.words[i] == words[i]);
-  if (parsed.throughPager) {
-    const std::size_t dropped = words.size() - parsed.words.size();
-    FUZZ_CHECK(dropped == 1 || dropped == 2);
-    for (std::size_t i = parsed.words.size(); i < words.size(); ++i) FUZZ_CHECK(!words[i].quoted);
-  } else {
-    FUZZ_CHECK(parsed.words.size() == words.size());
-  }
+  const std::size_t dropped = words.size() - parsed.words.size();
+  FUZZ_CHECK(parsed.throughPager ? (dropped == 1 || dropped == 2) : dropped == 0);
+  for (std::size_t i = parsed.words.size(); i < words.size(); ++i) FUZZ_CHECK(!words[i].quoted);
 
   for (const CommandWord& word : words) {
     const std::string mapped = mapDosPath(word.text);
     FUZZ_CHECK(mapped.find('\\') == std::string::npos);
     if (word.text.find('\\') == std::string::npos) FUZZ_CHECK(mapped == word.text);
     FUZZ_CHECK(mapped.size() <= word.text.size() + 1);
-    (void)hostWord(word.text);
   }
+}
+
+void checkQuoting(const std::vector<std::string>& words) {
+  using namespace vanto;
+  std::string line = "nirk";
+  for (const std::string& word : words) line += " " + quoteWord(word);
+  const ParsedCommand parsed = parseCommandLine(line);
+  FUZZ_CHECK(!parsed.throughPager);
+  FUZZ_CHECK(parsed.words.size() == words.size() + 1);
+  for (std::size_t i = 0; i < words.size(); ++i) FUZZ_CHECK(parsed.words[i + 1].text == words[i]);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  const std::size_t end = bytes.find('\0');
+  checkLine(std::string_view(bytes).substr(0, end));
+  if (end != std::string::npos) checkQuoting(vanto::fuzz::splitAt(bytes.substr(end + 1), '\0'));
   return 0;
 }

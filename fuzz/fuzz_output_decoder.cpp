@@ -1,7 +1,7 @@
 // The decoder of other programs' output, fed the same bytes whole and in pieces
 // cut anywhere (inside a UTF-8 sequence, between "\r" and "\n", inside a colour
-// sequence): the screen text is the same either way, and holds no control byte
-// but the new line.
+// sequence): the screen text is the same either way, and a new line on the
+// screen comes only from a line end in the output. Every other byte is a glyph.
 
 #include <cstdint>
 #include <string>
@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   got += pieces.finish();
   FUZZ_CHECK(got == expected);
 
-  for (char c : expected) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    FUZZ_CHECK(byte >= 0x20 || c == '\n');
-    FUZZ_CHECK(byte != 0x7F);
-  }
+  std::size_t lineEnds = 0;
+  for (char c : bytes) lineEnds += (c == '\n' || c == '\r') ? 1 : 0;
+  std::size_t newLines = 0;
+  for (char c : expected) newLines += c == '\n' ? 1 : 0;
+  FUZZ_CHECK(newLines <= lineEnds);
   return 0;
 }

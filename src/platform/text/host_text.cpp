@@ -67,7 +67,10 @@ void ProgramOutputDecoder::put(char32_t cp, std::string& out) {
       break;
   }
   if (cp < 0x20 || cp == 0x7F) return;
-  out += codePointToCp850(cp);
+  // The glyph of code 10 would print as a new line, so it shows as what the code
+  // page cannot hold.
+  const char glyph = codePointToCp850(cp);
+  out += glyph == '\n' ? '?' : glyph;
   column_ = (column_ + 1) % 80;
 }
 
