@@ -66,7 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   vanto::writeRomPath(console, typed);
   FUZZ_CHECK(vanto::readRomPath(console) == typed);
-  console.clearCalls();  // the record would only grow
   FUZZ_CHECK(fchdir(startFd) == 0);
   return 0;
 }
