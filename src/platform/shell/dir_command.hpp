@@ -29,8 +29,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/command_words.hpp"
 #include "platform/shell/shell_output.hpp"
+#include "platform/text/command_words.hpp"
 
 namespace vanto {
 
