@@ -22,7 +22,7 @@
 #include "platform/shell/output_pager.hpp"
 #include "platform/shell/program_runner.hpp"
 #include "platform/text/cp850.hpp"
-#include "support/screen_text.hpp"
+#include "support/cell_reader.hpp"
 
 namespace vanto {
 namespace {

@@ -16,7 +16,7 @@
 #include "platform/keys.hpp"
 #include "platform/text/cp850.hpp"
 #include "support/call_recorder.hpp"
-#include "support/screen_text.hpp"
+#include "support/cell_reader.hpp"
 
 namespace vanto {
 namespace {

@@ -14,7 +14,7 @@
 
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
-#include "support/screen_text.hpp"
+#include "support/cell_reader.hpp"
 
 namespace vanto {
 namespace {

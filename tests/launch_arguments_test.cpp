@@ -21,7 +21,7 @@
 #include "screens/path_file.hpp"
 #include "screens/rom_name.hpp"
 #include "screens/sound_args.hpp"
-#include "support/screen_text.hpp"
+#include "support/cell_reader.hpp"
 
 namespace vanto {
 namespace {

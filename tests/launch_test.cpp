@@ -13,16 +13,19 @@
 #include <string>
 #include <vector>
 
-#include "core_test_console.hpp"
 #include "launch/command_line.hpp"
+#include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
+#include "support/call_recorder.hpp"
+#include "support/cell_reader.hpp"
 
 namespace vanto {
 namespace {
 
-using testing::CallLogConsole;
-using testing::rowIsBlank;
-using testing::rowShows;
+using testing::CallRecorder;
+using testing::cellsBlank;
+using testing::cellsShow;
+using testing::RecordedCall;
 
 LaunchSettings allScreensUsed() {
   LaunchSettings s;
@@ -120,7 +123,7 @@ class LaunchTest : public ::testing::Test {
   }
 
   HeadlessConsole headless;
-  CallLogConsole console{headless};
+  CallRecorder console{headless};
   ProgramState state{console};
   std::vector<std::string> commands;
   int rowAtShell = 0;
@@ -134,16 +137,18 @@ TEST_F(LaunchTest, ShowsTheSwitchesRunsTheCommandWaitsAndRestarts) {
 
   const std::string tail = "MELDAX.* -stereo 2  -volume 12 -video 2 -nocrc  -csw ";
   const std::string command = "nirk C:\\ROMS\\" + tail;
-  EXPECT_EQ(console.log, (std::vector<std::string>{
-                             "clearScreen",
-                             "setTextColor 7",
-                             "printText Iniciando Nirk com os parametros ",
-                             "printLine " + tail,
-                             "printLine ",
-                             "printLine ",
-                             "runShell " + command,
-                             "waitForKey",
-                         }));
+  EXPECT_EQ(console.calls(), (std::vector<RecordedCall>{
+                                 {"clearScreen", ""},
+                                 {"setTextColor", "7"},
+                                 {"printText", "Iniciando Nirk com os parametros "},
+                                 {"printLine", tail},
+                                 {"printLine", ""},
+                                 {"printLine", ""},
+                                 {"runShell", command},
+                                 {"waitForKey", ""},
+                             }));
+  // The wait after the emulator says that a key is awaited.
+  EXPECT_EQ(headless.keyPromptsShown(), std::vector<KeyPrompt>{KeyPrompt::Continue});
   EXPECT_EQ(commands, (std::vector<std::string>{command}));
   EXPECT_EQ(state.settings.commandLine, command);
   // The settings are what the next launch repeats.
@@ -159,10 +164,11 @@ TEST_F(LaunchTest, LongMessageWrapsAndPushesTheEmptyRowsDown) {
       "Iniciando Nirk com os parametros MELDAX.* -stereo 2  -volume 12 -video 2 -nocrc  -csw ";
   ASSERT_EQ(message.size(), 86u);
   const Raster& r = headless.raster();
-  EXPECT_TRUE(rowShows(r, 1, 1, message.substr(0, 80), 7));
-  EXPECT_TRUE(rowShows(r, 2, 1, " -csw " + std::string(74, ' '), 7));
-  EXPECT_TRUE(rowIsBlank(r, 3));
-  EXPECT_TRUE(rowIsBlank(r, 4));
+  EXPECT_TRUE(cellsShow(r, 1, 1, message.substr(0, 80), 7));
+  EXPECT_TRUE(cellsShow(r, 2, 1, " -csw ", 7));
+  EXPECT_TRUE(cellsBlank(r, 2, 7));
+  EXPECT_TRUE(cellsBlank(r, 3));
+  EXPECT_TRUE(cellsBlank(r, 4));
   EXPECT_EQ(rowAtShell, 5);
   EXPECT_EQ(columnAtShell, 1);
 }
@@ -171,7 +177,7 @@ TEST_F(LaunchTest, NothingSetGivesTheBareCommandWord) {
   headless.queueKeys("x");
   launchEmulator(console, state);
   EXPECT_EQ(commands, (std::vector<std::string>{"nirk "}));
-  EXPECT_TRUE(rowShows(headless.raster(), 1, 1, "Iniciando Nirk com os parametros ", 7));
+  EXPECT_TRUE(cellsShow(headless.raster(), 1, 1, "Iniciando Nirk com os parametros ", 7));
   EXPECT_EQ(rowAtShell, 4);
 }
 
@@ -181,13 +187,13 @@ TEST_F(LaunchTest, MessageIsNotQuotedWhereTheCommandIs) {
   headless.queueKeys("x");
   launchEmulator(console, state);
   EXPECT_EQ(commands, (std::vector<std::string>{"nirk \"C:\\MEUS JOGOS\\MELDAX.*\""}));
-  EXPECT_EQ(console.log.at(3), "printLine MELDAX.*");
+  EXPECT_EQ(console.calls().at(3), (RecordedCall{"printLine", "MELDAX.*"}));
 }
 
 TEST_F(LaunchTest, WaitsForAKeyAfterTheEmulator) {
   EXPECT_THROW(launchEmulator(console, state), ScriptExhausted);
   EXPECT_EQ(commands.size(), 1u);
-  EXPECT_EQ(console.log.back(), "waitForKey");
+  EXPECT_EQ(console.calls().back().name, "waitForKey");
 }
 
 // The real interpreter and a stand-in emulator found through PATH.
@@ -234,7 +240,7 @@ TEST_F(LaunchRunTest, EmptySettingsRunTheEmulatorWithNoArguments) {
   // The keys pressed while the emulator ran are gone: the wait needs a new one.
   EXPECT_THROW(launchEmulator(console, state), ScriptExhausted);
   EXPECT_EQ(argumentsReceived(), (std::vector<std::string>{"--"}));
-  EXPECT_TRUE(rowShows(console.raster(), 4, 1, "nirk stand-in:", 7));
+  EXPECT_TRUE(cellsShow(console.raster(), 4, 1, "nirk stand-in:", 7));
 }
 
 TEST_F(LaunchRunTest, RomInADirectoryWithABlankArrivesAsOneArgument) {

@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "core_test_console.hpp"
+#include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
+#include "support/call_recorder.hpp"
+#include "support/cell_reader.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {
 namespace {
 
-using testing::CallLogConsole;
-using testing::cellShows;
-using testing::rowShows;
+using testing::CallRecorder;
+using testing::cellsShow;
+using testing::RecordedCall;
 
 constexpr int kLeft = 1;
 constexpr int kRight = 2;
@@ -36,7 +38,7 @@ const std::string kMenuLine =
 class MainMenuTest : public ::testing::Test {
  protected:
   HeadlessConsole headless;
-  CallLogConsole console{headless};
+  CallRecorder console{headless};
   ProgramState state{console};
 
   // Runs the menu until it transfers or the pointer script runs out.
@@ -69,46 +71,21 @@ TEST_F(MainMenuTest, EntryDrawsTheMenuInOrderThenPolls) {
   EXPECT_FALSE(runMenu().has_value());
   EXPECT_EQ(state.rightAccentColor, 14);
 
-  ASSERT_GE(console.log.size(), 2u);
-  EXPECT_EQ(console.log[0], "setGraphicsMode");
-  EXPECT_EQ(console.log[1], "clearScreen");
+  const std::vector<RecordedCall>& calls = console.calls();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls[0].name, "setGraphicsMode");
+  EXPECT_EQ(calls[1].name, "clearScreen");
 
-  const std::string top = cp850::fromUtf8("╔═[ Vanto! Versão 0.7B ]") + repeat("═", 52) + "[\x04]" +
-                          cp850::fromUtf8("╗");
-  ASSERT_EQ(top.size(), 80u);
-  const std::string middle = cp850::fromUtf8("║") + std::string(78, ' ') + cp850::fromUtf8("║");
-  const std::string bottom = cp850::fromUtf8("╚") + repeat("═", 78) + cp850::fromUtf8("╝");
-  const std::string mark = "\xFE";
-  const std::vector<std::string> menu = {
-      "setTextColor 7",
-      "locate 1,1",
-      "printLine " + top,
-      "printLine " + middle,
-      "printLine " + bottom,
-      "setTextColor 4",
-      "locate 2,4",
-      "printLine " + kMenuLine,
-      "setTextColor 14",
-      "locate 2,4",
-      "printLine " + mark,
-      "setTextColor 14",
-      "locate 2,22",
-      "printLine " + mark,
-      "setTextColor 14",
-      "locate 2,42",
-      "printLine " + mark,
-      "setTextColor 14",
-      "locate 2,64",
-      "printLine " + mark,
-      "locate 28,34",
-      "printLine " + mark + "EXECUTAR",
-      "pollKey",
-  };
-  // The title scene's own drawing comes between the clear and the menu; the
+  // The title scene's own drawing comes between the clear and the menu; the whole
   // menu is the last thing drawn before the first poll.
-  ASSERT_GE(console.log.size(), menu.size() + 2);
-  const std::vector<std::string> tail(console.log.end() - menu.size(), console.log.end());
-  EXPECT_EQ(tail, menu);
+  HeadlessConsole referenceConsole;
+  CallRecorder reference{referenceConsole};
+  drawMainMenu(reference);
+  std::vector<RecordedCall> menu = reference.calls();
+  menu.push_back({"pollKey", ""});
+  ASSERT_GE(calls.size(), menu.size() + 2);
+  EXPECT_EQ(std::vector(calls.end() - static_cast<std::ptrdiff_t>(menu.size()), calls.end()), menu);
+  EXPECT_GT(console.countCalls("drawCircle"), 0u) << "the scene played first";
 }
 
 TEST(MainMenuDrawing, MatchesGolden) {
@@ -116,13 +93,11 @@ TEST(MainMenuDrawing, MatchesGolden) {
   console.setGraphicsMode();
   drawMainMenu(console);
   const Raster& r = console.raster();
-  EXPECT_TRUE(cellShows(r, 1, 78, 4, 7));
-  EXPECT_TRUE(rowShows(r, 28, 34,
-                       "\xFE"
-                       "EXECUTAR",
-                       14));
-  EXPECT_TRUE(rowShows(r, 2, 5, "Escolher rom", 4));
-  EXPECT_TRUE(cellShows(r, 2, 22, 0xFE, 14));
+  EXPECT_TRUE(cellsShow(r, 1, 1, "╔═[ Vanto! Versão 0.7B ]", 7));
+  EXPECT_TRUE(cellsShow(r, 1, 77, "[♦]╗", 7));
+  EXPECT_TRUE(cellsShow(r, 28, 34, "■EXECUTAR", 14));
+  EXPECT_TRUE(cellsShow(r, 2, 5, "Escolher rom", 4));
+  for (int column : {4, 22, 42, 64}) EXPECT_TRUE(cellsShow(r, 2, column, "■", 14)) << column;
   vanto::testing::expectMatchesGolden(r, "main_menu");
 }
 
@@ -204,16 +179,15 @@ TEST_F(MainMenuTest, EachPassTakesAndDropsOneKey) {
   headless.queuePointer({0, 100, 100}, 2);
   headless.queuePointer({kLeft, 267, 440}, 1);
   EXPECT_EQ(runMenu(), Screen::Launch);
-  EXPECT_EQ(std::count(console.log.begin(), console.log.end(), "pollKey"), 3);
+  EXPECT_EQ(console.countCalls("pollKey"), 3u);
   // Three passes took three keys, one each; the rest still wait.
   EXPECT_EQ(headless.keysLeft(), 2u);
   // Nothing was drawn after the menu: the keys have no effect.
-  std::size_t lastDrawing = 0;
-  for (std::size_t i = 0; i < console.log.size(); ++i)
-    if (console.log[i].rfind("printLine", 0) == 0) lastDrawing = i;
-  EXPECT_EQ(console.log[lastDrawing],
-            "printLine \xFE"
-            "EXECUTAR");
+  const std::vector<RecordedCall>& calls = console.calls();
+  const auto lastDrawing = std::find_if(
+      calls.rbegin(), calls.rend(), [](const RecordedCall& c) { return c.name == "printLine"; });
+  ASSERT_NE(lastDrawing, calls.rend());
+  EXPECT_EQ(*lastDrawing, (RecordedCall{"printLine", cp850::fromUtf8("■EXECUTAR")}));
 }
 
 TEST_F(MainMenuTest, CloseBoxHighlightStaysUntilTheMenuIsDrawnAgain) {
@@ -224,39 +198,41 @@ TEST_F(MainMenuTest, CloseBoxHighlightStaysUntilTheMenuIsDrawnAgain) {
   headless.queuePointer({0, 300, 300}, 2);     // away again
   EXPECT_FALSE(runMenu().has_value());
 
-  const std::vector<std::string> highlight = {"setTextColor 6", "locate 1,78", "printLine X",
-                                              "setTextColor 7"};
-  std::vector<std::string> afterMenu;
+  // Each poll over the box draws the highlight again: the order is what the user sees.
+  const std::vector<RecordedCall> highlight = {
+      {"setTextColor", "6"}, {"locate", "1,78"}, {"printLine", "X"}, {"setTextColor", "7"}};
+  std::vector<RecordedCall> afterMenu;
   bool polling = false;
-  for (const std::string& entry : console.log) {
-    if (entry == "pollKey") polling = true;
-    if (polling && entry != "pollKey") afterMenu.push_back(entry);
+  for (const RecordedCall& call : console.calls()) {
+    if (call.name == "pollKey") polling = true;
+    if (polling && call.name != "pollKey") afterMenu.push_back(call);
   }
-  std::vector<std::string> expected;
+  std::vector<RecordedCall> expected;
   for (int i = 0; i < 3; ++i) expected.insert(expected.end(), highlight.begin(), highlight.end());
   EXPECT_EQ(afterMenu, expected);
-  EXPECT_TRUE(cellShows(headless.raster(), 1, 78, 'X', 6));
-  EXPECT_TRUE(cellShows(headless.raster(), 1, 79, ']', 7));
+  EXPECT_TRUE(cellsShow(headless.raster(), 1, 78, "X", 6));
+  EXPECT_TRUE(cellsShow(headless.raster(), 1, 79, "]", 7));
 
   // The next entry of the menu brings the diamond back.
   headless.queuePointer({0, 300, 300}, 1);
   EXPECT_FALSE(runMenu().has_value());
-  EXPECT_TRUE(cellShows(headless.raster(), 1, 78, 4, 7));
+  EXPECT_TRUE(cellsShow(headless.raster(), 1, 78, "♦", 7));
 }
 
 TEST_F(MainMenuTest, HeldLeftButtonInTheCloseBoxLeavesBeforeAnyHighlight) {
   startMouse();
   headless.queuePointer({kLeft, 620, 7}, 1);
   EXPECT_EQ(runMenu(), Screen::Farewell);
-  for (const std::string& entry : console.log) EXPECT_NE(entry, "printLine X");
+  const std::vector<RecordedCall>& calls = console.calls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), RecordedCall{"printLine", "X"}), 0);
 }
 
 TEST(ProgramStart, EntersGraphicsModeAndShowsThePointer) {
   HeadlessConsole headless;
-  CallLogConsole console{headless};
+  CallRecorder console{headless};
   ProgramState state{console};
   EXPECT_EQ(programStart(console, state), Screen::MainMenu);
-  EXPECT_EQ(console.log, (std::vector<std::string>{"setGraphicsMode"}));
+  EXPECT_EQ(console.callNames(), (std::vector<std::string>{"setGraphicsMode"}));
   EXPECT_EQ(headless.pointerResets(), 1);
   EXPECT_TRUE(headless.pointerVisible());
 }

@@ -14,8 +14,8 @@
 #include "screen_boxes.hpp"
 #include "screens/screens.hpp"
 #include "support/call_recorder.hpp"
+#include "support/cell_reader.hpp"
 #include "support/golden.hpp"
-#include "support/screen_text.hpp"
 
 namespace vanto {
 namespace {

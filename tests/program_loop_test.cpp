@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "app/screen_loop.hpp"
-#include "core_test_console.hpp"
+#include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
+#include "support/call_recorder.hpp"
 
 namespace vanto {
 namespace {
 
-using testing::CallLogConsole;
+using testing::CallRecorder;
+using testing::RecordedCall;
 
 constexpr int kLeft = 1;
 
@@ -29,14 +31,9 @@ class ProgramLoop : public ::testing::Test {
 
   // Runs the loop from the start until the script runs out.
   void run() { EXPECT_THROW(runScreens(console, state), ScriptExhausted); }
-  std::size_t count(const std::string& entry) const {
-    std::size_t n = 0;
-    for (const std::string& e : console.log) n += e == entry;
-    return n;
-  }
 
   HeadlessConsole headless;
-  CallLogConsole console{headless};
+  CallRecorder console{headless};
   ProgramState state{console};
   std::vector<std::string> commands;
 };
@@ -64,8 +61,8 @@ TEST_F(ProgramLoop, LaunchRestartsWithTheSettingsKept) {
   EXPECT_EQ(headless.pointerResets(), 3);
   EXPECT_TRUE(headless.pointerVisible());
   // Each start-up and each menu entry enter the graphics mode.
-  EXPECT_EQ(count("setGraphicsMode"), 6u);
-  EXPECT_EQ(count("waitForKey"), 2u);
+  EXPECT_EQ(console.countCalls("setGraphicsMode"), 6u);
+  EXPECT_EQ(console.countCalls("waitForKey"), 2u);
 }
 
 struct SettingsCase {
@@ -81,15 +78,14 @@ TEST_P(ProgramLoopSettings, MenuItemOpensItsSettingsScreen) {
   headless.queuePointer(GetParam().click, 1);
   run();
   // The screen started with its own header, after the menu.
-  const std::string header = "printLine " + cp850::fromUtf8(GetParam().headerCapitals);
+  const RecordedCall header{"printLine", cp850::fromUtf8(GetParam().headerCapitals)};
+  const RecordedCall menu{"printLine", cp850::fromUtf8("■EXECUTAR")};
+  const std::vector<RecordedCall>& calls = console.calls();
   std::size_t menuAt = 0;
   std::size_t headerAt = 0;
-  for (std::size_t i = 0; i < console.log.size(); ++i) {
-    if (console.log[i] ==
-        "printLine \xFE"
-        "EXECUTAR")
-      menuAt = i;
-    if (console.log[i] == header && headerAt == 0) headerAt = i;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] == menu) menuAt = i;
+    if (calls[i] == header && headerAt == 0) headerAt = i;
   }
   EXPECT_GT(menuAt, 0u);
   EXPECT_GT(headerAt, menuAt);
@@ -107,15 +103,15 @@ TEST_F(ProgramLoop, CloseBoxEndsTheProgramWithStatusZero) {
   headless.queuePointer({0, 620, 7}, 2);  // the highlight first
   headless.queuePointer({kLeft, 620, 7}, 1);
   EXPECT_EQ(runScreens(console, state), 0);
-  EXPECT_EQ(console.log.back(), "endProgram");
+  EXPECT_EQ(console.calls().back().name, "endProgram");
   EXPECT_TRUE(commands.empty());
 }
 
 TEST_F(ProgramLoop, ProgramEndedAnywhereGivesItsStatus) {
   // A close request of the window arrives as ProgramEnded from any call.
-  class ClosingConsole : public CallLogConsole {
+  class ClosingConsole : public CallRecorder {
    public:
-    using CallLogConsole::CallLogConsole;
+    using CallRecorder::CallRecorder;
     std::string pollKey() override { throw ProgramEnded{0}; }
   };
   ClosingConsole closing{headless};

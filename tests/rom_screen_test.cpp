@@ -15,11 +15,10 @@
 #include "current_dir_fixture.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
-#include "screen_cells.hpp"
 #include "screens/screens.hpp"
 #include "support/call_recorder.hpp"
+#include "support/cell_reader.hpp"
 #include "support/golden.hpp"
-#include "support/screen_text.hpp"
 
 namespace vanto {
 namespace {

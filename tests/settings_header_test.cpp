@@ -1,4 +1,4 @@
-// The header every settings screen starts with: its calls in order and its look.
+// The header every settings screen starts with: its look over whatever was there.
 
 #include "core/settings_header.hpp"
 
@@ -7,22 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "core_test_console.hpp"
-#include "platform/text/cp850.hpp"
+#include "platform/headless/headless_console.hpp"
+#include "support/cell_reader.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {
 namespace {
 
-using testing::CallLogConsole;
-using testing::cellShows;
-using testing::rowShows;
-
-std::string repeat(const char* utf8, int n) {
-  std::string s;
-  for (int i = 0; i < n; ++i) s += cp850::fromUtf8(utf8);
-  return s;
-}
+using testing::cellsBlank;
+using testing::cellsShow;
 
 struct HeaderCase {
   const char* name;
@@ -33,50 +26,36 @@ struct HeaderCase {
 
 class SettingsHeader : public ::testing::TestWithParam<HeaderCase> {};
 
-TEST_P(SettingsHeader, DrawsTheBoxTheMenuLineAndTheMarks) {
+// The golden image holds the whole look; the cell reads name the parts a fault
+// would most likely touch.
+TEST_P(SettingsHeader, ClearsAndDrawsTheBoxTheMenuLineAndTheMarks) {
   const HeaderCase& c = GetParam();
-  HeadlessConsole headless;
-  CallLogConsole console{headless};
-  headless.setGraphicsMode();
-  headless.setTextColor(12);
-  headless.printLine("left over from before");
+  HeadlessConsole console;
+  console.setGraphicsMode();
+  console.setTextColor(12);
+  console.locate(20, 1);
+  console.printLine("left over from before");
   drawSettingsHeader(console, c.item);
 
-  const std::string top =
-      cp850::fromUtf8("╔═[ Vanto! Versão 0.7B ]") + repeat("═", 55) + cp850::fromUtf8("╗");
-  ASSERT_EQ(top.size(), 80u);
-  const std::string middle = cp850::fromUtf8("║") + std::string(78, ' ') + cp850::fromUtf8("║");
-  const std::string bottom = cp850::fromUtf8("╚") + repeat("═", 78) + cp850::fromUtf8("╝");
-  std::vector<std::string> expected = {
-      "clearScreen",
-      "setTextColor 7",
-      "locate 1,1",
-      "printLine " + top,
-      "printLine " + middle,
-      "printLine " + bottom,
-      "locate 2,4",
-      "setTextColor 4",
-      "printLine " +
-          cp850::fromUtf8(
-              " Escolher rom      Configurar Som      Configurar Video      Options/setup"),
+  const Raster& r = console.raster();
+  EXPECT_TRUE(cellsShow(r, 1, 1, "╔═[ Vanto! Versão 0.7B ]", 7));
+  EXPECT_TRUE(cellsShow(r, 1, 80, "╗", 7)) << "no close box";
+  EXPECT_TRUE(cellsShow(r, 2, c.column, c.capitals, 1));
+  // The other items: a grey mark, then their label in the menu line's colour.
+  struct Item {
+    int column;
+    const char* label;
   };
-  for (int column : {4, 22, 42, 64}) {
-    expected.push_back("locate 2," + std::to_string(column));
-    if (column == c.column) {
-      expected.push_back("setTextColor 1");
-      expected.push_back("printLine " + cp850::fromUtf8(c.capitals));
-    } else {
-      expected.push_back("setTextColor 8");
-      expected.push_back("printLine \xFE");
-    }
+  for (const Item& other : {Item{4, "Escolher rom"}, Item{22, "Configurar Som"},
+                            Item{42, "Configurar Video"}, Item{64, "Options/setup"}}) {
+    if (other.column == c.column) continue;
+    EXPECT_TRUE(cellsShow(r, 2, other.column, "■", 8)) << other.label;
+    EXPECT_TRUE(cellsShow(r, 2, other.column + 1, other.label, 4));
   }
-  EXPECT_EQ(console.log, expected);
-
-  const Raster& r = headless.raster();
-  EXPECT_TRUE(rowShows(r, 2, c.column, cp850::fromUtf8(c.capitals), 1));
-  EXPECT_TRUE(cellShows(r, 1, 80, 0xBB, 7));  // "╗": no close box
-  EXPECT_TRUE(testing::rowIsBlank(r, 4));
-  vanto::testing::expectMatchesGolden(r, std::string("settings_header_") + c.name);
+  EXPECT_TRUE(cellsBlank(r, 4));
+  EXPECT_TRUE(cellsBlank(r, 20)) << "the screen is cleared first";
+  EXPECT_EQ(console.cursorRow(), 3);
+  testing::expectMatchesGolden(r, std::string("settings_header_") + c.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,9 +12,9 @@
 #include "core/program_state.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
-#include "screen_cells.hpp"
 #include "screens/screens.hpp"
 #include "support/call_recorder.hpp"
+#include "support/cell_reader.hpp"
 #include "support/golden.hpp"
 
 namespace vanto {
