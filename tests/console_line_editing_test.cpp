@@ -12,8 +12,8 @@
 #include "platform/keys.hpp"
 #include "platform/line_editor.hpp"
 #include "platform/text/cp850.hpp"
+#include "support/cell_reader.hpp"
 #include "support/key_script.hpp"
-#include "support/screen_text.hpp"
 
 namespace vanto {
 namespace {
