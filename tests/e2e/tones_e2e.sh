@@ -9,8 +9,11 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 RATE=44100
-e2e_setup 800x600x24
+# The window's scale changes how long each look at the raster takes; the tones
+# must not care. tones_scale2_e2e.sh runs this at scale 2.
+e2e_setup "${TONES_SCREEN:-800x600x24}"
 e2e_start_vanto "$VANTO_SDL_PROBE" tones
+echo "window: $(e2e_window_size)"
 status="$(e2e_wait_exit 30)" || e2e_fail "the probe did not end"
 [ "$status" = 0 ] || e2e_fail "probe status $status"
 [ -s "$SDL_DISKAUDIOFILE" ] || e2e_fail "no sound was written"

@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cmath>
+#include <chrono>
 
 namespace vanto {
 
@@ -11,15 +10,6 @@ namespace {
 
 constexpr int kWantedRate = 44100;
 constexpr int kBufferSamples = 512;
-constexpr std::int16_t kAmplitude = 6000;
-// How far behind the console clock the sound runs: enough for the device to have
-// asked for no sample of a tone before the tone is queued.
-constexpr double kLeadSeconds = 0.05;
-// Beyond this the timeline has drifted from the console clock; it starts afresh.
-constexpr double kMaxAheadSeconds = 0.5;
-// Rounding of the console clock may put a following tone a sample or two off the
-// end of the one before; it joins it all the same.
-constexpr std::int64_t kJoinSamples = 2;
 
 }  // namespace
 
@@ -29,6 +19,10 @@ SdlTonePlayer::SdlTonePlayer() {
 
 SdlTonePlayer::~SdlTonePlayer() {
   close();
+}
+
+double SdlTonePlayer::wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void SdlTonePlayer::open() {
@@ -48,13 +42,9 @@ void SdlTonePlayer::open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
-  rate_ = obtained.freq > 0 ? obtained.freq : kWantedRate;
-  tones_.clear();
-  position_ = 0;
-  phase_ = 0;
-  sounding_ = false;
-  lastEnd_ = 0;
-  anchored_ = false;
+  // The device is paused until unpaused below, so its thread does not see this.
+  timeline_.emplace(obtained.freq > 0 ? obtained.freq : kWantedRate,
+                    obtained.samples > 0 ? obtained.samples : kBufferSamples);
   SDL_PauseAudioDevice(device_, 0);
 }
 
@@ -62,65 +52,31 @@ void SdlTonePlayer::close() {
   if (!device_) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
+  timeline_.reset();
   // Letting go of the whole subsystem frees the sound card for another program.
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlTonePlayer::play(double at, double freqHz, double seconds) {
+void SdlTonePlayer::play(double at, double freqHz, double seconds, double now) {
   if (!device_ || !(seconds > 0)) return;
-  std::int64_t length = std::llround(seconds * rate_);
-  if (length <= 0) return;
   SDL_LockAudioDevice(device_);
-  std::int64_t start = 0;
-  bool placed = false;
-  if (anchored_) {
-    start = anchorSample_ + std::llround((at - anchorTime_) * rate_);
-    bool joins = std::llabs(start - lastEnd_) <= kJoinSamples && lastEnd_ >= position_;
-    if (joins) start = lastEnd_;
-    bool late = start < position_;
-    bool drifted = !joins && start > position_ + std::llround(kMaxAheadSeconds * rate_);
-    placed = !late && !drifted;
-  }
-  if (!placed) {
-    anchored_ = true;
-    anchorSample_ =
-        std::max<std::int64_t>(position_ + std::llround(kLeadSeconds * rate_), lastEnd_);
-    anchorTime_ = at;
-    start = anchorSample_;
-  }
-  tones_.push_back(Tone{start, length, freqHz});
-  lastEnd_ = start + length;
+  timeline_->place(at, freqHz, seconds, now);
   SDL_UnlockAudioDevice(device_);
 }
 
-void SdlTonePlayer::fillCallback(void* self, std::uint8_t* stream, int bytes) {
-  static_cast<SdlTonePlayer*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
-                                          bytes / static_cast<int>(sizeof(std::int16_t)));
+std::optional<double> SdlTonePlayer::soundDue(double at, double now) {
+  if (!device_) return std::nullopt;
+  SDL_LockAudioDevice(device_);
+  std::optional<double> due = timeline_->soundDue(at, now);
+  SDL_UnlockAudioDevice(device_);
+  return due;
 }
 
-void SdlTonePlayer::fill(std::int16_t* out, int count) {
-  for (int i = 0; i < count; ++i) {
-    std::int64_t sample = position_ + i;
-    while (!tones_.empty() && tones_.front().start + tones_.front().length <= sample) {
-      tones_.pop_front();
-    }
-    const Tone* tone = tones_.empty() || sample < tones_.front().start ? nullptr : &tones_.front();
-    double step = tone ? tone->freqHz / rate_ : 0.0;
-    if (!tone || !(step > 0.0) || step >= 0.5) {
-      // Silence, or a frequency the device cannot carry.
-      out[i] = 0;
-      sounding_ = false;
-      continue;
-    }
-    // A tone after silence starts at the beginning of its period; a tone that
-    // follows another carries its phase on, so the join makes no click.
-    if (!sounding_) phase_ = 0.0;
-    sounding_ = true;
-    out[i] = phase_ < 0.5 ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
-    phase_ += step;
-    if (phase_ >= 1.0) phase_ -= std::floor(phase_);
-  }
-  position_ += count;
+void SdlTonePlayer::fillCallback(void* self, std::uint8_t* stream, int bytes) {
+  // SDL holds the device's lock while it calls this.
+  auto& player = *static_cast<SdlTonePlayer*>(self);
+  player.timeline_->fill(reinterpret_cast<std::int16_t*>(stream),
+                         bytes / static_cast<int>(sizeof(std::int16_t)), wallSeconds());
 }
 
 }  // namespace vanto

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/keys.hpp"
+#include "platform/sdl/console_pacer.hpp"
 #include "platform/sdl/display_wait.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_keys.hpp"
@@ -26,12 +27,6 @@ using namespace std::chrono_literals;
 // A blocking wait looks at the stop flag at least this often: a signal handler
 // cannot wake SDL's wait itself.
 constexpr Clock::duration kLongestWait = 10ms;
-// The console clock may run this far ahead of the wall clock before it sleeps.
-constexpr Clock::duration kPacingSlack = 2ms;
-// When the console clock falls further behind than this (the program waited for
-// input, or the machine was busy), it is held to the wall clock from there on
-// instead of rushing to catch up.
-constexpr Clock::duration kPacingLag = 50ms;
 // The display is asked for new events at most this often.
 constexpr Clock::duration kPumpInterval = 500us;
 // However quiet the display, SDL is asked for events at least this often.
@@ -64,7 +59,7 @@ struct SdlConsole::Parts {
               if (quiet) pointerRest();
               present();
             }),
-        wallAnchor(Clock::now()) {}
+        pacer(0.0, SdlTonePlayer::wallSeconds()) {}
 
   // Handles every event that is waiting; answers whether there was any. Throws
   // ProgramEnded once the window is closed or a stop signal has come.
@@ -165,13 +160,18 @@ struct SdlConsole::Parts {
 
   void present() { window.presentIfDue(raster, touched); }
 
-  void sleepUntil(Clock::time_point target) {
+  // Sleeps while the console clock at `clock` is ahead of its pace, showing the
+  // raster and handling events meanwhile.
+  void keepPace(double clock) {
     for (;;) {
       pump();
       present();
-      auto now = Clock::now();
-      if (now >= target) return;
-      auto wait = std::min<Clock::duration>({target - now, window.timeUntilDue(), kLongestWait});
+      double now = SdlTonePlayer::wallSeconds();
+      double wake = pacer.wakeAt(clock, now, tones.soundDue(clock, now));
+      if (wake <= now) return;
+      auto untilWake =
+          std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wake - now));
+      auto wait = std::min<Clock::duration>({untilWake, window.timeUntilDue(), kLongestWait});
       waitForEvent(std::max<Clock::duration>(wait, 100us));
     }
   }
@@ -247,9 +247,7 @@ struct SdlConsole::Parts {
   bool touched = true;
   Clock::time_point lastPump;
   Clock::time_point lastFullPump;
-  // The console clock reads clockAnchor at the wall clock's wallAnchor.
-  Clock::time_point wallAnchor;
-  double clockAnchor = 0.0;
+  ConsolePacer pacer;
 };
 
 SdlConsole::SdlConsole() : RasterConsole(static_cast<ConsoleDevice&>(*this)) {
@@ -267,19 +265,7 @@ PointerDriver& SdlConsole::pointer() {
 void SdlConsole::presentAndPace(double clock) {
   Parts& parts = *parts_;
   parts.touched = true;
-  auto now = Clock::now();
-  auto target = parts.wallAnchor + std::chrono::duration_cast<Clock::duration>(
-                                       std::chrono::duration<double>(clock - parts.clockAnchor));
-  if (target > now + kPacingSlack) {
-    parts.sleepUntil(target);
-    return;
-  }
-  if (now - target > kPacingLag) {
-    parts.wallAnchor = now;
-    parts.clockAnchor = clock;
-  }
-  parts.pump();
-  parts.present();
+  parts.keepPace(clock);
 }
 
 void SdlConsole::showTypingCursor(std::optional<TypingCursor> cursor) {
@@ -331,7 +317,7 @@ std::optional<char32_t> SdlConsole::nextKey(bool wait) {
 
 void SdlConsole::startTone(double at, float freqHz, double seconds) {
   parts_->pump();
-  parts_->tones.play(at, freqHz, seconds);
+  parts_->tones.play(at, freqHz, seconds, SdlTonePlayer::wallSeconds());
 }
 
 void SdlConsole::childStarting() {

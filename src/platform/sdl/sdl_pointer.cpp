@@ -71,15 +71,14 @@ PointerReading SdlPointer::current() const {
 
 PointerReading SdlPointer::read() {
   bool fresh = pump_();
-  // The screens poll every few milliseconds, so a press that waited longer than
-  // this was made before the screen began to listen. A button still held down
-  // still counts: its state comes from SDL_GetMouseState.
-  if (pressed_ != 0 && SDL_GetTicks() - pressedAtMs_ > kStalePressMs) pressed_ = 0;
+  // A button still held down still counts: its state comes from SDL_GetMouseState.
+  if (pressed_ != 0 && !staleClicks_.counts(pressedAtMs_, SDL_GetTicks())) pressed_ = 0;
   // The screens poll without pause; a poll that finds nothing new rests a moment
   // so that waiting at a menu does not keep a core busy.
   settle_(!fresh && sameReading(current(), last_));
   last_ = current();
   pressed_ = 0;
+  staleClicks_.polled(SDL_GetTicks());
   return last_;
 }
 

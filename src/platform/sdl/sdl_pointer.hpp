@@ -8,6 +8,7 @@
 
 #include "platform/pointer_driver.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "platform/sdl/stale_click_rule.hpp"
 
 namespace vanto {
 
@@ -26,11 +27,9 @@ class SdlPointer : public PointerDriver {
 
   // A button went down (SDL's button number) at `atMs` (SDL's event timestamp, in
   // milliseconds): it counts as held at the next poll even when it is up again by
-  // then. A press that no poll has seen within kStalePressMs was made while no
-  // screen listened to the pointer (the title scene, a listing) and counts for
-  // nothing.
+  // then. A press made while no screen listened to the pointer (the title scene,
+  // a listing) counts for nothing (StaleClickRule).
   void buttonPressed(int sdlButton, std::uint32_t atMs);
-  static constexpr std::uint32_t kStalePressMs = 250;
   // Forgets presses no poll has seen yet (clicks made while another program ran).
   void forgetPresses() { pressed_ = 0; }
   // Whether a button went down since the last poll.
@@ -44,6 +43,7 @@ class SdlPointer : public PointerDriver {
   std::function<void(bool)> settle_;
   int pressed_ = 0;                // buttons pressed since the last poll, in reading bits
   std::uint32_t pressedAtMs_ = 0;  // when the latest of them went down
+  StaleClickRule staleClicks_;
   PointerReading last_;
 };
 

@@ -1,0 +1,42 @@
+#pragma once
+// Holds the console clock to the wall clock, so that animations play at the same
+// speed on every machine: the console sleeps whenever its clock runs ahead of the
+// wall clock. While tones are queued, the sound device's clock sets the pace
+// instead (see ToneTimeline::soundDue), so that each tone is queued before the
+// device asks for it however far the device's clock drifts from the wall clock.
+// When the console falls behind (it waited for input, or the machine was busy),
+// it is held to the wall clock from there on instead of rushing to catch up.
+//
+// Pure: console time and the wall clock are both in seconds, read by the caller.
+
+#include <optional>
+
+namespace vanto {
+
+class ConsolePacer {
+ public:
+  // The console clock reads `clock` at wall time `now`.
+  ConsolePacer(double clock, double now) : clockAnchor_(clock), wallAnchor_(now) {}
+
+  // The wall time until which a console whose clock reads `clock` at wall time
+  // `now` sleeps; `now` or earlier when it goes on at once. `soundDue` is when the
+  // sound device wants `clock` reached, when tones are queued.
+  double wakeAt(double clock, double now, std::optional<double> soundDue);
+
+  // The console may run this far ahead of the wall clock before it sleeps.
+  static constexpr double kSlackSeconds = 0.002;
+  // Behind the wall clock by more than this, the console is held to the wall clock
+  // from where it is.
+  static constexpr double kLagSeconds = 0.05;
+
+ private:
+  void anchor(double clock, double wall) {
+    clockAnchor_ = clock;
+    wallAnchor_ = wall;
+  }
+
+  double clockAnchor_;
+  double wallAnchor_;
+};
+
+}  // namespace vanto
