@@ -81,6 +81,23 @@ TEST_F(ConsoleShell, TheKeyWaitRightAfterAChildAsksToContinue) {
   EXPECT_EQ(console.keyPromptsShown().size(), 1u) << "only the first wait after the child";
 }
 
+// The rest of the program is driven by the pointer: a click answers the prompt
+// after a child too, and is taken by it. Any other key wait takes keys only.
+TEST_F(ConsoleShell, AClickAnswersThePromptAfterAChild) {
+  console.runShell(kShellStandIn + " --out hi");
+  console.queueClick();
+  console.queueKeys("k");
+  console.waitForKey();
+  EXPECT_EQ(console.keyPromptsShown(), std::vector<KeyPrompt>{KeyPrompt::Continue});
+  EXPECT_EQ(console.keyPrompt(), std::nullopt);
+  EXPECT_EQ(console.pollKey(), "k") << "the key after the click is still there";
+
+  console.queueClick();
+  console.queueKeys("z");
+  console.waitForKey();  // no child before it: passes over the click, takes the key
+  EXPECT_EQ(console.keysLeft(), 0u);
+}
+
 TEST_F(ConsoleShell, ThePromptGoesEvenWhenTheWaitEndsTheProgram) {
   console.runShell(kShellStandIn + " --out hi");
   EXPECT_THROW(console.waitForKey(), ScriptExhausted);

@@ -60,6 +60,8 @@ class ConsoleDevice {
   // Waits until a key or a click, or until `seconds` have passed; the keys and
   // clicks made before the call do not count.
   virtual void waitForDismissal(double seconds) = 0;
+  // Waits until a key or a click, and takes it.
+  virtual void waitForKeyOrClick() = 0;
 };
 
 }  // namespace vanto

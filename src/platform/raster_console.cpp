@@ -215,6 +215,12 @@ void RasterConsole::waitForKey() {
       }
     }
   } takeAway{device_, afterChild};
+  // Everything else after a child is driven by the pointer, so a click answers
+  // the prompt as well as a key.
+  if (afterChild) {
+    device_.waitForKeyOrClick();
+    return;
+  }
   while (!device_.nextKey(true)) {
   }
 }

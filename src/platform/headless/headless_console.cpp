@@ -14,6 +14,8 @@ namespace vanto {
 namespace {
 
 constexpr int kPointerButtons = 3;
+// A scripted click among the keys: a value no key has.
+constexpr char32_t kClick = 0x110000;
 
 // A bad byte becomes U+FFFD, a character no code page holds, so a test can
 // script a key that is refused.
@@ -97,6 +99,10 @@ void HeadlessConsole::queueKey(char32_t key) {
   keys_.push_back(key);
 }
 
+void HeadlessConsole::queueClick() {
+  keys_.push_back(kClick);
+}
+
 void HeadlessConsole::typeLine(std::string_view utf8) {
   queueKeys(utf8);
   keys_.push_back(keys::kEnter);
@@ -138,6 +144,7 @@ void HeadlessConsole::busyDelay(long counts) {
 
 std::optional<char32_t> HeadlessConsole::nextKey(bool wait) {
   std::deque<char32_t>& source = childRunning_ && !childKeys_.empty() ? childKeys_ : keys_;
+  while (!source.empty() && source.front() == kClick) source.pop_front();
   if (source.empty()) {
     if (wait) throw ScriptExhausted{};
     return std::nullopt;
@@ -172,6 +179,11 @@ void HeadlessConsole::showKeyPrompt(std::optional<KeyPrompt> prompt) {
 // its time is up.
 void HeadlessConsole::waitForDismissal(double) {
   if (!keys_.empty()) keys_.pop_front();
+}
+
+void HeadlessConsole::waitForKeyOrClick() {
+  if (keys_.empty()) throw ScriptExhausted{};
+  keys_.pop_front();
 }
 
 void HeadlessConsole::runCommand(const std::string& command, ShellHost& host) {

@@ -40,6 +40,9 @@ class HeadlessConsole : private ConsoleDevice, public RasterConsole {
   // key poll with none left answers nothing.
   void queueKeys(std::string_view utf8);
   void queueKey(char32_t key);
+  // A click, in turn with the keys: a wait for a key or a click takes it, and a
+  // key wait passes over it.
+  void queueClick();
   // The characters of `utf8`, then Enter.
   void typeLine(std::string_view utf8);
   // Keys pressed while the next child runs: they must not count. They arrive
@@ -91,6 +94,7 @@ class HeadlessConsole : private ConsoleDevice, public RasterConsole {
   std::string clipboardText() override { return clipboard_; }
   void showKeyPrompt(std::optional<KeyPrompt> prompt) override;
   void waitForDismissal(double seconds) override;
+  void waitForKeyOrClick() override;
   void runCommand(const std::string& command, ShellHost& host);
 
   class ScriptedPointer;

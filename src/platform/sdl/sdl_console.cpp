@@ -360,4 +360,16 @@ void SdlConsole::waitForDismissal(double seconds) {
   }
 }
 
+// A press counts once: the screen that comes next does not see it as a click of
+// its own.
+void SdlConsole::waitForKeyOrClick() {
+  Parts& parts = *parts_;
+  parts.touched = true;
+  parts.pump();
+  parts.present();
+  while (parts.keys.empty() && !parts.pointer.hasPress()) parts.rest();
+  if (!parts.keys.empty()) parts.keys.pop_front();
+  parts.pointer.forgetPresses();
+}
+
 }  // namespace vanto

@@ -33,6 +33,7 @@ class SdlConsole : private ConsoleDevice, public RasterConsole {
   std::string clipboardText() override;
   void showKeyPrompt(std::optional<KeyPrompt> prompt) override;
   void waitForDismissal(double seconds) override;
+  void waitForKeyOrClick() override;
 
   struct Parts;
   std::unique_ptr<Parts> parts_;
