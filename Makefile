@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build run test test-asan fuzz bench install clean format format-check
+.PHONY: all deps configure build product run test test-asan fuzz bench install clean format format-check
 
 all: build
 
@@ -23,7 +23,14 @@ configure: deps $(BUILD)/CMakeCache.txt
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# What the user runs and what is installed: the program and the nirk bridge,
+# without the test suite.
+PRODUCT = vanto nirk
+
+product: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PRODUCT)
+
+run: product
 	./$(BUILD)/vanto
 
 test: build
@@ -50,7 +57,7 @@ bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bench/run.sh $(BUILD)
 
-install: build
+install: product
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 FORMATTED = find src tests bench fuzz -name '*.cpp' -o -name '*.hpp'

@@ -1,8 +1,13 @@
-// Opens the window, runs the program, returns its exit status. The program takes
-// no arguments and reads no settings of its own from the environment.
+// Opens the window, runs the program, returns its exit status. Of its arguments
+// only "--help" and "--version" mean anything (they print and end at once, with
+// no window); every other one is ignored. The program reads no settings of its
+// own from the environment.
 
 #include <cstdio>
+#include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "app/program.hpp"
 #include "platform/sdl/sdl_console.hpp"
@@ -13,28 +18,70 @@ namespace {
 // or a click dismisses it first.
 constexpr double kErrorShownSeconds = 15.0;
 
-void report(const vanto::PlatformError& error) {
-  std::fprintf(stderr, "vanto: %s\n", error.message.c_str());
+constexpr const char* kUsage =
+    "Usage: vanto [--help | --version]\n"
+    "\n"
+    "A full-screen, mouse-driven front-end for the Nirk Game Boy emulator: choose a\n"
+    "ROM, set the emulator's switches on four screens and play. It is worked with\n"
+    "the pointer; it takes no other arguments and reads no settings but \"path.cfg\"\n"
+    "in the current directory, which remembers the ROM directory.\n"
+    "\n"
+    "  --help     print this text and end\n"
+    "  --version  print the version and end\n"
+    "\n"
+    "See vanto(6).\n";
+
+void report(const std::string& message) {
+  std::fprintf(stderr, "vanto: %s\n", message.c_str());
   std::fflush(stderr);
+}
+
+// Runs `body`; whatever it throws ends the program with a message on standard
+// error, and on the screen when there is one, never silently.
+template <typename Body>
+int reportingFailures(vanto::SdlConsole* console, Body&& body) {
+  std::string message;
+  try {
+    return body();
+  } catch (const vanto::ProgramEnded& ended) {
+    return ended.status;
+  } catch (const vanto::PlatformError& error) {
+    message = error.message;
+  } catch (const std::exception& error) {
+    message = std::string("internal error: ") + error.what();
+  } catch (...) {
+    message = "internal error: an unknown exception";
+  }
+  report(message);
+  if (console != nullptr) {
+    try {
+      console->showFatalError(message, kErrorShownSeconds);
+    } catch (...) {
+      // The message is on standard error already.
+    }
+  }
+  return 1;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string_view first = argv[1];
+    if (first == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (first == "--version") {
+      std::printf("vanto %s\n", VANTO_VERSION);
+      return 0;
+    }
+  }
   std::unique_ptr<vanto::SdlConsole> console;
-  try {
+  const int opened = reportingFailures(nullptr, [&console] {
     console = std::make_unique<vanto::SdlConsole>();
-  } catch (const vanto::PlatformError& error) {
-    report(error);
-    return 1;
-  }
-  try {
-    return vanto::runProgram(*console);
-  } catch (const vanto::ProgramEnded& ended) {
-    return ended.status;
-  } catch (const vanto::PlatformError& error) {
-    report(error);
-    console->showFatalError(error.message, kErrorShownSeconds);
-    return 1;
-  }
+    return 0;
+  });
+  if (!console) return opened;
+  return reportingFailures(console.get(), [&console] { return vanto::runProgram(*console); });
 }

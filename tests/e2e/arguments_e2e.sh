@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# "--help" and "--version" print and end at once, with status 0 and no display;
+# any other argument is ignored and the program starts as usual.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+help="$(env -u DISPLAY -u WAYLAND_DISPLAY "$VANTO_BIN" --help)" || e2e_fail "--help did not end with 0"
+grep -q '^Usage: vanto \[--help | --version\]$' <<<"$help" || e2e_fail "no usage line: $help"
+grep -q 'path\.cfg' <<<"$help" || e2e_fail "the help does not name path.cfg: $help"
+
+version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$VANTO_BIN" --version)" ||
+  e2e_fail "--version did not end with 0"
+grep -qE '^vanto [0-9]+\.[0-9]+\.[0-9]+$' <<<"$version" || e2e_fail "no version line: $version"
+
+e2e_setup 800x600x24
+e2e_start_vanto "$VANTO_BIN" --bogus -x path.cfg
+e2e_menu_shown
+[ ! -s "$E2E_DIR/vanto.out" ] || e2e_fail "output for an ignored argument: $(cat "$E2E_DIR/vanto.out")"
+echo "PASS: $E2E_NAME"
