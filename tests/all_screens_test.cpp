@@ -10,8 +10,8 @@
 
 #include "app/screen_loop.hpp"
 #include "core/program_state.hpp"
-#include "current_dir_fixture.hpp"
 #include "platform/headless/headless_console.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {

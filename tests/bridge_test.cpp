@@ -17,6 +17,7 @@
 #include "bridge/mgba_locator.hpp"
 #include "bridge/rom_lookup.hpp"
 #include "bridge/switch_mapping.hpp"
+#include "support/temp_folder.hpp"
 
 extern char** environ;
 
@@ -74,10 +75,7 @@ void touch(const fs::path& file) {
 class BridgeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    // A name of its own, not the test's: a parameterised test's name holds a "/".
-    std::string pattern = (fs::temp_directory_path() / "nirk-bridge-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    root_ = temp_.path();
     fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "roms");
     std::ofstream(root_ / "bin" / "mgba") << "#!/bin/sh\nexit 0\n";
@@ -85,8 +83,6 @@ class BridgeFixture : public ::testing::Test {
     touch(root_ / "roms" / "MELDAX.GB");
     touch(root_ / "roms" / "meldax.txt");
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   std::string mgba() const { return (root_ / "bin" / "mgba").string(); }
   std::string rom() const { return (root_ / "roms" / "MELDAX.GB").string(); }
   RunResult print(std::vector<std::string> args) {
@@ -94,6 +90,7 @@ class BridgeFixture : public ::testing::Test {
     return runBridge(args, (root_ / "bin").string(), root_);
   }
 
+  vanto::testing::TempFolder temp_;
   fs::path root_;
 };
 

@@ -23,6 +23,7 @@
 #include "platform/shell/program_runner.hpp"
 #include "platform/text/cp850.hpp"
 #include "support/cell_reader.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
@@ -163,18 +164,7 @@ class ScopedEnvironment {
   std::optional<std::string> old_;
 };
 
-class TempFolder {
- public:
-  TempFolder() {
-    path = fs::temp_directory_path() /
-           ("vanto-shell-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempFolder() { fs::remove_all(path); }
-  fs::path path;
-};
+using testing::TempFolder;
 
 TEST(CommandInterpreter, ProgramOutputLandsOnTheScreen) {
   struct Case {
@@ -245,15 +235,15 @@ TEST(CommandInterpreter, AProgramThatFailsStillHasItsOutputShown) {
 
 TEST(CommandInterpreter, AProgramThatCannotStartGivesTheMessage) {
   TempFolder temp;
-  const fs::path notExecutable = temp.path / "plain.txt";
+  const fs::path notExecutable = temp.path() / "plain.txt";
   std::ofstream(notExecutable) << "echo no\n";
-  const fs::path noInterpreter = temp.path / "script";
+  const fs::path noInterpreter = temp.path() / "script";
   std::ofstream(noInterpreter) << "echo no shell runs this\n";
   fs::permissions(noInterpreter, fs::perms::owner_all);
   const std::vector<std::string> commands = {
       "no-such-program-here x y", "/no/such/folder/prog",
       notExecutable.string(),
-      temp.path.string(),  // a folder
+      temp.path().string(),  // a folder
       noInterpreter.string(),     "\"\" x",
   };
   for (const auto& command : commands) {
@@ -305,7 +295,7 @@ TEST(CommandInterpreter, AnUnwindingConsoleAsksTheProgramToEndFirst) {
     }
   };
   TempFolder temp;
-  const std::string endedFile = (temp.path / "asked-to-end").string();
+  const std::string endedFile = (temp.path() / "asked-to-end").string();
   {
     Unwinding host;
     EXPECT_THROW(runCommandLine(
@@ -340,15 +330,15 @@ TEST(CommandInterpreter, FindsProgramsThroughPath) {
 
 TEST(ProgramSearch, PathComesBeforeTheProgramsOwnFolders) {
   TempFolder temp;
-  for (const char* folder : {"path", "own", "other"}) fs::create_directories(temp.path / folder);
+  for (const char* folder : {"path", "own", "other"}) fs::create_directories(temp.path() / folder);
   for (const char* file : {"path/tool", "own/tool", "own/helper", "other/plain"}) {
-    std::ofstream(temp.path / file) << "#!/bin/true\n";
-    fs::permissions(temp.path / file, fs::perms::owner_all);
+    std::ofstream(temp.path() / file) << "#!/bin/true\n";
+    fs::permissions(temp.path() / file, fs::perms::owner_all);
   }
-  std::ofstream(temp.path / "path/unexecutable") << "x";
-  fs::create_directories(temp.path / "path/folder");
-  const std::string pathFolder = (temp.path / "path").string();
-  const std::vector<std::string> own = {(temp.path / "own").string()};
+  std::ofstream(temp.path() / "path/unexecutable") << "x";
+  fs::create_directories(temp.path() / "path/folder");
+  const std::string pathFolder = (temp.path() / "path").string();
+  const std::vector<std::string> own = {(temp.path() / "own").string()};
   struct Case {
     std::string name;
     std::optional<std::string> found;
@@ -360,7 +350,7 @@ TEST(ProgramSearch, PathComesBeforeTheProgramsOwnFolders) {
       {"unexecutable", std::nullopt},
       {"folder", std::nullopt},
       {"", std::nullopt},
-      {(temp.path / "other/plain").string(), (temp.path / "other/plain").string()},
+      {(temp.path() / "other/plain").string(), (temp.path() / "other/plain").string()},
       // A name with a "/" is never searched for.
       {"own/helper", std::nullopt},
   };
@@ -386,7 +376,7 @@ class PagedListingTest : public ::testing::Test {
       char name[32];
       std::snprintf(name, sizeof name, "ROM%04d.GB", i);
       names_.push_back(name);
-      std::ofstream(temp_.path / name) << "x";
+      std::ofstream(temp_.path() / name) << "x";
     }
   }
   TempFolder temp_;
@@ -395,14 +385,14 @@ class PagedListingTest : public ::testing::Test {
 
 TEST_F(PagedListingTest, PagesALongListingWithoutLosingAName) {
   FakeShellHost host(8, 2);
-  runCommandLine("dir " + temp_.path.string() + "/*.gb* /on |more", host);
+  runCommandLine("dir " + temp_.path().string() + "/*.gb* /on |more", host);
   EXPECT_EQ(host.unreadRowsLost, 0);
   // 2004 rows from row 8: 22 on the first page, then 29 a page.
   EXPECT_EQ(host.pauses.size(), 69u);
   for (const auto& screen : host.pauses) EXPECT_EQ(screen[kRows - 1], "-- Mais --");
   // The first page filled rows 8 to 29; each later one the whole screen above.
   // The listing started at column 2 of row 8.
-  EXPECT_EQ(host.pauses[0][7], "  Pasta de " + temp_.path.string() + "/");
+  EXPECT_EQ(host.pauses[0][7], "  Pasta de " + temp_.path().string() + "/");
   EXPECT_EQ(host.pauses[0][9], "ROM0000.GB");
   EXPECT_EQ(host.pauses[0][28], "ROM0019.GB");
   EXPECT_EQ(host.pauses[1][0], "ROM0020.GB");
@@ -421,7 +411,7 @@ TEST_F(PagedListingTest, TheKeyGetsThroughWhenTheWholeCommandCountsAsAProgram) {
   FakeShellHost host(8, 2);
   // The console's runShell brackets the command as a program run.
   host.childStarting();
-  runCommandLine("dir " + temp_.path.string() + "/*.gb* /on /w |more", host);
+  runCommandLine("dir " + temp_.path().string() + "/*.gb* /on /w |more", host);
   host.childEnded();
   EXPECT_EQ(host.pauses.size(), 11u);
   EXPECT_EQ(host.keyWaitsWhileHeldBack, 0);
@@ -431,7 +421,7 @@ TEST_F(PagedListingTest, TheKeyGetsThroughWhenTheWholeCommandCountsAsAProgram) {
 
 TEST_F(PagedListingTest, WideListingPagesToo) {
   FakeShellHost host(8, 2);
-  runCommandLine("DIR " + temp_.path.string() + "/*.gb* /ON /W | MORE", host);
+  runCommandLine("DIR " + temp_.path().string() + "/*.gb* /ON /W | MORE", host);
   EXPECT_EQ(host.unreadRowsLost, 0);
   std::vector<std::string> shown;
   for (const auto& row : host.allRows()) {
@@ -447,7 +437,7 @@ TEST_F(PagedListingTest, WideListingPagesToo) {
 
 TEST_F(PagedListingTest, WithoutThePagerNothingWaits) {
   FakeShellHost host(8, 2);
-  runCommandLine("dir " + temp_.path.string() + "/*.gb* /on", host);
+  runCommandLine("dir " + temp_.path().string() + "/*.gb* /on", host);
   EXPECT_TRUE(host.pauses.empty());
   EXPECT_GT(host.unreadRowsLost, 0);
 }
@@ -517,13 +507,13 @@ TEST(OutputPager, PagesTheOutputOfAProgram) {
 TEST(CommandInterpreterOnTheConsole, TheListingIsDrawnFromTheCursor) {
   TempFolder temp;
   for (const char* name : {"TETRIS.GB", "Zelda.gbc", "readme.txt"}) {
-    std::ofstream(temp.path / name) << "12";
+    std::ofstream(temp.path() / name) << "12";
   }
   HeadlessConsole console;
   console.setGraphicsMode();
   console.setTextColor(7);
   console.locate(8, 2);
-  console.runShell("dir " + temp.path.string() + "/*.gb* /on /w |more");
+  console.runShell("dir " + temp.path().string() + "/*.gb* /on /w |more");
   using testing::screenText;
   EXPECT_EQ(screenText(console.raster(), 8, 1, 12), "  Pasta de /");
   EXPECT_EQ(screenText(console.raster(), 10, 1, 21), "TETRIS.GB  Zelda.gbc ");
@@ -534,12 +524,13 @@ TEST(CommandInterpreterOnTheConsole, TheListingIsDrawnFromTheCursor) {
 
 TEST(CommandInterpreterOnTheConsole, ThePagerWaitsForKeysOnTheConsole) {
   TempFolder temp;
-  for (int i = 0; i < 100; ++i) std::ofstream(temp.path / ("R" + std::to_string(100 + i) + ".gb"));
+  for (int i = 0; i < 100; ++i)
+    std::ofstream(temp.path() / ("R" + std::to_string(100 + i) + ".gb"));
   HeadlessConsole console;
   console.setGraphicsMode();
   console.locate(8, 2);
   console.queueKeys("abc");
-  console.runShell("dir " + temp.path.string() + "/*.gb* /on |more");
+  console.runShell("dir " + temp.path().string() + "/*.gb* /on |more");
   // 104 rows from row 8: a wait after 22 rows and after each 29 more.
   EXPECT_EQ(console.keysLeft(), 0u);
   EXPECT_EQ(testing::screenText(console.raster(), 29, 1, 40),

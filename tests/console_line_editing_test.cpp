@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
-#include "current_dir_fixture.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "platform/keys.hpp"
 #include "platform/line_editor.hpp"
 #include "platform/text/cp850.hpp"
 #include "support/cell_reader.hpp"
 #include "support/key_script.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {

@@ -17,6 +17,7 @@
 #include "platform/text/cp850.hpp"
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
@@ -309,12 +310,12 @@ TEST_F(ConsoleServices, WritePngKeepsEveryPixelsColourNumber) {
   console.paint(320, 240, 4, 14);
   console.locate(2, 2);
   console.printText("PNG");
-  const std::string path = ::testing::TempDir() + "vanto-headless-snapshot.png";
+  const testing::TempFolder temp;
+  const std::string path = (temp / "snapshot.png").string();
   console.writePng(path);
   int width = 0;
   int height = 0;
   std::optional<std::vector<std::uint8_t>> pixels = readIndexedPng(path, width, height);
-  std::remove(path.c_str());
   ASSERT_TRUE(pixels.has_value());
   ASSERT_EQ(width, Raster::kWidth);
   ASSERT_EQ(height, Raster::kHeight);

@@ -15,6 +15,7 @@
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
 #include "support/cell_reader.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
@@ -154,8 +155,8 @@ namespace {
 // its row once a key is pressed, and every name stays readable.
 TEST(ConsolePager, WipesEachPromptAndKeepsEveryName) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("vanto-pager-" + std::to_string(getpid()));
-  fs::create_directories(folder);
+  const testing::TempFolder temp;
+  const fs::path& folder = temp.path();
   for (int i = 0; i < 60; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "ROM%02d.GB", i);
@@ -166,7 +167,6 @@ TEST(ConsolePager, WipesEachPromptAndKeepsEveryName) {
   console.locate(8, 1);
   console.queueKeys("  ");
   console.runShell("dir " + folder.string() + "/*.gb* /on |more");
-  fs::remove_all(folder);
 
   EXPECT_EQ(console.keysLeft(), 0u) << "two pages, two keys";
   for (int r = 1; r <= Raster::kRows; ++r) {

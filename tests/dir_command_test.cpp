@@ -14,6 +14,7 @@
 #include "platform/text/command_words.hpp"
 #include "platform/text/cp850.hpp"
 #include "platform/text/name_pattern.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
@@ -43,10 +44,7 @@ std::string dosForm(const fs::path& path) {
 class DirCommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root_ = fs::temp_directory_path() /
-            ("vanto-dir-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root_);
+    root_ = temp_.path();
     roms_ = root_ / "roms";
     fs::create_directories(roms_);
     makeFile(roms_ / "TETRIS.GB", 1000);
@@ -61,8 +59,6 @@ class DirCommandTest : public ::testing::Test {
     fs::create_directories(roms_ / "saves.gb");  // a folder whose name matches
     fs::create_directories(root_ / "empty");
   }
-  void TearDown() override { fs::remove_all(root_); }
-
   static void makeFile(const fs::path& path, std::size_t size) {
     std::ofstream(path, std::ios::binary) << std::string(size, 'x');
   }
@@ -73,6 +69,7 @@ class DirCommandTest : public ::testing::Test {
     return out.text;
   }
 
+  testing::TempFolder temp_;
   fs::path root_;
   fs::path roms_;
 };

@@ -19,6 +19,7 @@
 
 #include "platform/console.hpp"
 #include "platform/headless/headless_console.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
@@ -27,12 +28,7 @@ namespace fs = std::filesystem;
 
 class FileChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vanto-channel-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = temp.path(); }
 
   std::string path(const std::string& name) const { return (dir / name).string(); }
 
@@ -51,6 +47,7 @@ class FileChannelTest : public ::testing::Test {
     return names;
   }
 
+  testing::TempFolder temp;
   fs::path dir;
 };
 

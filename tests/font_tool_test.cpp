@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/text/cp850.hpp"
+#include "support/temp_folder.hpp"
 
 extern char** environ;
 
@@ -25,11 +26,7 @@ namespace fs = std::filesystem;
 
 class FontTool : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vanto-font-tool-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = temp.path(); }
 
   // Every code point the code page needs, drawn as a narrow glyph, except those
   // the case changes.
@@ -69,6 +66,7 @@ class FontTool : public ::testing::Test {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  testing::TempFolder temp;
   fs::path dir;
   std::string messages;
 };

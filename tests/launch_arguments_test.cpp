@@ -22,6 +22,7 @@
 #include "screens/rom_name.hpp"
 #include "screens/sound_args.hpp"
 #include "support/cell_reader.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
@@ -124,9 +125,7 @@ const std::vector<ArgumentCase> kCases = {
 class LaunchArguments : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "vanto-arguments-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(name.data()), nullptr);
-    dir_ = name;
+    dir_ = temp_.path();
     fs::create_directories(dir_ / "bin");
     const fs::path standIn = fs::path(VANTO_BINARY_DIR) / "test-helpers" / "nirk_stand_in";
     ASSERT_TRUE(fs::exists(standIn)) << standIn;
@@ -139,7 +138,6 @@ class LaunchArguments : public ::testing::Test {
   void TearDown() override {
     ::setenv("PATH", oldPath_.c_str(), 1);
     ::unsetenv("NIRK_ARGS_FILE");
-    fs::remove_all(dir_);
   }
 
   std::string withFolder(const std::string& text) const {
@@ -169,6 +167,7 @@ class LaunchArguments : public ::testing::Test {
     return lines;
   }
 
+  testing::TempFolder temp_;
   fs::path dir_;
   std::string oldPath_;
 };

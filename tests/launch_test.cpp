@@ -18,6 +18,7 @@
 #include "platform/text/cp850.hpp"
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
@@ -200,10 +201,7 @@ TEST_F(LaunchTest, WaitsForAKeyAfterTheEmulator) {
 class LaunchRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("vanto-launch-" + std::to_string(::getpid()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir);
+    dir = temp.path();
     std::filesystem::create_directories(dir / "bin");
     const std::filesystem::path standIn =
         std::filesystem::path(VANTO_BINARY_DIR) / "test-helpers" / "nirk_stand_in";
@@ -218,7 +216,6 @@ class LaunchRunTest : public ::testing::Test {
   void TearDown() override {
     ::setenv("PATH", oldPath.c_str(), 1);
     ::unsetenv("NIRK_ARGS_FILE");
-    std::filesystem::remove_all(dir);
   }
   std::vector<std::string> argumentsReceived() const {
     std::ifstream in(argsFile);
@@ -227,6 +224,7 @@ class LaunchRunTest : public ::testing::Test {
     return lines;
   }
 
+  testing::TempFolder temp;
   std::filesystem::path dir;
   std::filesystem::path argsFile;
   std::string oldPath;

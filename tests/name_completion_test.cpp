@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "current_dir_fixture.hpp"
 #include "platform/text/cp850.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/program_state.hpp"
-#include "current_dir_fixture.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "screens/screens.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/errors.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
@@ -19,11 +20,8 @@ namespace fs = std::filesystem;
 
 class PngImage : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("vanto-png-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  void SetUp() override { dir = temp.path(); }
+  testing::TempFolder temp;
   fs::path dir;
 };
 

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "core/program_state.hpp"
-#include "current_dir_fixture.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
 #include "screens/screens.hpp"
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
 #include "support/golden.hpp"
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
