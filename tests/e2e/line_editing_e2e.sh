@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Typed lines in the real window: the editing keys change what reaches the
+# emulator, the cursor follows them, a click answers "Tecle algo para
+# continuar.", Up brings back the last entry and Ctrl+V pastes the clipboard's
+# first line.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+e2e_setup
+
+roms="$E2E_DIR/roms"
+mkdir -p "$roms"
+checker="Checker Game (World) (Rev 1).gb"
+: >"$roms/MELDAX.gb"
+: >"$roms/$checker"
+printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
+
+# Pixels inside glyphs of the 8x16 font: the "■" of "Escolher rom" (row 2,
+# column 4) and of "■EXECUTAR" (row 28, column 34); the left stem of the "N" of
+# the ROM-name prompt (row 4, column 2); the "n" of the stand-in's
+# "nirk stand-in:" on the launch screen (row 4, column 1). The prompt is 40
+# characters from column 2, so the typing starts in column 42; the cursor's
+# underline is the bottom pixel row of the cell (y 63 on row 4).
+rom_mark=(27 25)
+run_mark=(267 440)
+name_prompt=(9 55)
+nirk_output=(1 57)
+BLUE=0000AA YELLOW=FFFF55 GREY=AAAAAA BLACK=000000
+cursor_x() { echo $((($1 - 1) * 8 + 3)); }
+
+# The first argument of the stand-in's record N (1-based), once it is there.
+nirk_first_arg() {
+  local n="$1"
+  for _ in $(seq 100); do
+    [ "$(grep -cx -- '--' "$NIRK_ARGS_FILE" 2>/dev/null || true)" -ge "$n" ] && break
+    sleep 0.1
+  done
+  awk -v n="$n" 'BEGIN { record = 1; first = 1 }
+    $0 == "--" { record++; first = 1; next }
+    record == n && first { print; exit }
+    { first = 0 }' "$NIRK_ARGS_FILE"
+}
+
+open_rom_screen() {
+  e2e_menu_shown
+  e2e_click "${rom_mark[@]}"
+  e2e_shows "${rom_mark[@]}" "$BLUE" 20 "the ROM screen"
+  e2e_shows "${name_prompt[@]}" "$GREY" 20 "the ROM-name prompt"
+  e2e_shows "$(cursor_x 42)" 63 "$GREY" 10 "the cursor after the prompt"
+}
+
+launch() {
+  e2e_menu_shown
+  e2e_click "${run_mark[@]}"
+  e2e_wait_nirk_record
+  e2e_shows "${nirk_output[@]}" "$GREY" 20 "nirk's output"
+}
+
+e2e_start_vanto
+
+# Escape clears a line; Left, Home and Delete edit it, and the cursor follows.
+open_rom_screen
+e2e_type "junk"
+e2e_key Escape
+e2e_shows "$(cursor_x 42)" 63 "$GREY" 10 "the cursor back at the start after Escape"
+e2e_type "zMELDX"
+e2e_key Left
+e2e_shows "$(cursor_x 47)" 63 "$GREY" 10 "the cursor under the X after Left"
+e2e_shows "$(cursor_x 48)" 63 "$BLACK" 10 "no cursor left behind after the line"
+e2e_type "A"
+e2e_key Home Delete
+e2e_shows "$(cursor_x 42)" 63 "$GREY" 10 "the cursor at the start after Home"
+e2e_shot line_edited
+e2e_key Return
+launch
+got="$(nirk_first_arg 1)"
+[ "$got" = "$roms/MELDAX.*" ] || e2e_fail "nirk got '$got', expected '$roms/MELDAX.*'"
+
+# A click answers "Tecle algo para continuar.": the program starts over. Clicks
+# made before the prompt is up do not count, so click until it has.
+back=0
+for _ in $(seq 10); do
+  e2e_click 320 240
+  if e2e_wait_pixel "${nirk_output[@]}" "$BLACK" 2 2>/dev/null; then back=1; break; fi
+done
+[ "$back" = 1 ] || e2e_fail "a click did not answer the prompt after the emulator"
+
+# Up brings back the last entry of the prompt; Escape clears it again; Ctrl+V
+# pastes the clipboard's first line.
+"$VANTO_TEST_HELPERS/set_clipboard" "$checker"$'\nsecond line' "$E2E_DIR/clipboard.ready" &
+e2e_wait_file "$E2E_DIR/clipboard.ready" 10 || e2e_fail "the clipboard was not set"
+open_rom_screen
+e2e_key Up
+e2e_shows "$(cursor_x 48)" 63 "$GREY" 10 "the cursor after the recalled MELDAX"
+e2e_key Escape ctrl+v
+e2e_shows "$(cursor_x $((42 + ${#checker})))" 63 "$GREY" 10 "the cursor after the pasted name"
+e2e_shot line_pasted
+e2e_key Return
+launch
+got="$(nirk_first_arg 2)"
+[ "$got" = "$roms/$checker" ] || e2e_fail "nirk got '$got', expected '$roms/$checker'"
+echo "PASS: typed lines edit, recall and paste in the window"
