@@ -6,14 +6,17 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,7 +116,11 @@ struct ReadCase {
   const char* name;
   std::string bytes;
   std::vector<std::string> lines;
+  friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 };
+
+const std::string kWholeLine(kLineLimit, 'x');
+const std::string kCutLine(kLineLimit + 1, 'x');  // how a longer line comes back
 
 class ReadLines : public FileChannelTest, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -135,24 +142,32 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"EmptyLines", "\r\n\n", {"", ""}}, ReadCase{"EmptyFile", "", {}},
                       ReadCase{"CrInsideALineStays", "a\rb\r\n", {"a\rb"}},
                       ReadCase{
-                          "LongLine", std::string(10000, 'x') + "\n", {std::string(10000, 'x')}}),
+                          "LineAtTheLimitIsWhole", kWholeLine + "\r\nb\r\n", {kWholeLine, "b"}},
+                      ReadCase{"LongerLineIsCutAndTheNextOneRead",
+                               std::string(kLineLimit + 2, 'x') + "\r\nb\r\n",
+                               {kCutLine, "b"}},
+                      ReadCase{"HugeLineIsCut",
+                               std::string(3 * 1024 * 1024, 'x') + "\nb\n" + kWholeLine + "y\n",
+                               {kCutLine, "b", kCutLine.substr(0, kLineLimit) + "y"}},
+                      ReadCase{"HugeLastLineWithoutEnding", std::string(100000, 'x'), {kCutLine}}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.name; });
 
-TEST_F(FileChannelTest, FailuresNameTheFileAndTheSystemsReason) {
+TEST_F(FileChannelTest, FailuresNameTheFileItsDirectoryAndTheReasonInPortuguese) {
   FileChannel channel;
-  std::string missingDir = path("no-such-dir/path.cfg");
   try {
-    channel.openWrite(missingDir);
+    channel.openWrite(path("no-such-dir/path.cfg"));
     FAIL() << "openWrite succeeded";
   } catch (const PlatformError& error) {
-    EXPECT_NE(error.message.find(missingDir), std::string::npos) << error.message;
-    EXPECT_NE(error.message.find(std::strerror(ENOENT)), std::string::npos) << error.message;
+    EXPECT_EQ(error.message, "Não foi possível gravar path.cfg em " + path("no-such-dir") +
+                                 ": Pasta não encontrada");
   }
+  fs::create_directory(path("sub"));
   try {
-    channel.openRead(dir.string());
+    channel.openRead(path("sub"));
     FAIL() << "openRead of a directory succeeded";
   } catch (const PlatformError& error) {
-    EXPECT_NE(error.message.find(dir.string()), std::string::npos) << error.message;
+    EXPECT_EQ(error.message,
+              "Não foi possível ler sub em " + dir.string() + ": É uma pasta, não um arquivo");
   }
   EXPECT_THROW(channel.readLine(), PlatformError);
   EXPECT_THROW(channel.writeQuoted("x"), PlatformError);
@@ -181,8 +196,8 @@ TEST_F(FileChannelTest, AFailedWriteThrowsKeepsTheOldFileAndLeavesNoTemporaryFil
   std::signal(SIGXFSZ, previousHandler);
 
   ASSERT_TRUE(message.has_value());
-  EXPECT_NE(message->find(path("path.cfg")), std::string::npos) << *message;
-  EXPECT_NE(message->find(std::strerror(EFBIG)), std::string::npos) << *message;
+  EXPECT_EQ(*message, "Não foi possível gravar path.cfg em " + dir.string() +
+                          ": O arquivo passa do tamanho permitido");
   EXPECT_EQ(readRaw("path.cfg"), "\"old\"\r\n");
   EXPECT_EQ(entries(), std::vector<std::string>{"path.cfg"});
   EXPECT_FALSE(channel.isWriting());
@@ -204,6 +219,131 @@ TEST_F(FileChannelTest, TheConsoleChannelWorksInTheCurrentDirectory) {
   }
   fs::current_path(previous);
   EXPECT_EQ(readRaw("path.cfg"), "\"D:\\JOGOS\\\"\r\n");
+}
+
+TEST_F(FileChannelTest, AWriteProtectedFileIsRefusedAndKept) {
+  writeRaw("path.cfg", "\"old\"\r\n");
+  ASSERT_EQ(::chmod(path("path.cfg").c_str(), 0444), 0);
+  FileChannel channel;
+  try {
+    channel.openWrite(path("path.cfg"));
+    FAIL() << "a write-protected file was opened for writing";
+  } catch (const PlatformError& error) {
+    EXPECT_EQ(error.message, "Não foi possível gravar path.cfg em " + dir.string() +
+                                 ": O arquivo está protegido contra gravação");
+  }
+  EXPECT_FALSE(channel.isWriting());
+  EXPECT_EQ(readRaw("path.cfg"), "\"old\"\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"path.cfg"});
+}
+
+// Runs `write` as a user the system holds to the file rights (root is not), and
+// answers whether it went through without an exception. A test run by root runs
+// it in a child process under the "nobody" user, in a directory handed to it.
+bool writesAsAUser(const fs::path& dir, bool (*write)(const fs::path&)) {
+  if (::geteuid() != 0) return write(dir);
+  constexpr uid_t kNobody = 65534;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (::chown(entry.path().c_str(), kNobody, kNobody) != 0) return false;
+  }
+  if (::chown(dir.c_str(), kNobody, kNobody) != 0) return false;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    ::_exit(write(dir) ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(FileChannelTest, AWritableFileInADirectoryThatTakesNoNewFileIsRewrittenInPlace) {
+  writeRaw("path.cfg", "\"C:\\A LONGER OLD DIRECTORY\\\"\r\n");
+  struct stat before {};
+  ASSERT_EQ(::stat(path("path.cfg").c_str(), &before), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  const bool written = writesAsAUser(dir, [](const fs::path& in) {
+    try {
+      FileChannel channel;
+      channel.openWrite((in / "path.cfg").string());
+      channel.writeQuoted("D:\\");
+      channel.close();
+      return true;
+    } catch (const PlatformError&) {
+      return false;
+    }
+  });
+  ::chmod(dir.c_str(), 0755);
+  EXPECT_TRUE(written);
+  EXPECT_EQ(readRaw("path.cfg"), "\"D:\\\"\r\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(path("path.cfg").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced, not rewritten";
+  EXPECT_EQ(entries(), std::vector<std::string>{"path.cfg"});
+}
+
+TEST_F(FileChannelTest, OnlyRegularFilesAreRead) {
+  ASSERT_EQ(::mkfifo(path("fifo.cfg").c_str(), 0644), 0);  // no writer: an open would block
+  fs::create_symlink("/dev/zero", path("endless.cfg"));    // a read would never end
+  for (const char* name : {"fifo.cfg", "endless.cfg"}) {
+    SCOPED_TRACE(name);
+    FileChannel channel;
+    try {
+      channel.openRead(path(name));
+      FAIL() << "opened for reading";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.message, std::string("Não foi possível ler ") + name + " em " + dir.string() +
+                                   ": Não é um arquivo comum");
+    }
+    EXPECT_FALSE(channel.isReading());
+  }
+  writeRaw("real.cfg", "x\r\n");
+  fs::create_symlink(path("real.cfg"), path("link.cfg"));  // a link to a regular file is one
+  FileChannel channel;
+  ASSERT_TRUE(channel.openRead(path("link.cfg")));
+  EXPECT_EQ(channel.readLine(), std::optional<std::string>("x"));
+}
+
+TEST_F(FileChannelTest, NothingButTheOldFileHasANameWhileTheNewOneIsWritten) {
+  writeRaw("path.cfg", "\"old\"\r\n");
+  FileChannel channel;
+  channel.openWrite(path("path.cfg"));
+  channel.writeQuoted("new");
+  EXPECT_EQ(entries(), std::vector<std::string>{"path.cfg"});
+  channel.close();
+  EXPECT_EQ(readRaw("path.cfg"), "\"new\"\r\n");
+  EXPECT_EQ(entries(), std::vector<std::string>{"path.cfg"});
+}
+
+// A process id that no process holds: that of a child that has ended and been
+// waited for.
+pid_t goneProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  return child;
+}
+
+TEST_F(FileChannelTest, TheNextWriteRemovesTheTemporariesOfProcessesThatAreGone) {
+  const std::string gone = ".path.cfg.new-" + std::to_string(goneProcess()) + "-0";
+  const std::string alive = ".path.cfg.new-1-3";  // init never ends
+  writeRaw("path.cfg", "\"old\"\r\n");
+  for (const std::string& name : {gone, alive, std::string(".path.cfg.new-x-1"),
+                                  std::string(".other.cfg.new-1-0"), std::string("notes.txt")}) {
+    writeRaw(name, "\"half");
+  }
+  for (FileChannel::Temporaries way :
+       {FileChannel::Temporaries::Unnamed, FileChannel::Temporaries::Named}) {
+    FileChannel channel(way);
+    channel.openWrite(path("path.cfg"));
+    channel.writeQuoted("new");
+    channel.close();
+  }
+  std::vector<std::string> left = entries();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{".other.cfg.new-1-0", alive, ".path.cfg.new-x-1",
+                                            "notes.txt", "path.cfg"}));
+  EXPECT_EQ(readRaw("path.cfg"), "\"new\"\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // The Console: the one interface the program logic talks to. Every text that
 // crosses it is code page 850 bytes, one byte a cell.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,11 @@ namespace vanto {
 // Stands for "the current foreground colour" where a drawing colour is asked
 // for, and for "the paint colour" where paint asks for its border.
 inline constexpr int kDefaultColour = -1;
+
+// The longest line the file channel's readLine hands out whole. Of a longer line
+// it hands out the first kLineLimit + 1 bytes, one more than a whole line may
+// have, so the caller can tell that it was cut; the rest of that line is skipped.
+inline constexpr std::size_t kLineLimit = 4096;
 
 // Form A shows the prompt alone; form B shows the prompt followed by "? ".
 enum class PromptForm { A, B };
@@ -65,7 +71,10 @@ class Console {
   virtual float random() = 0;
 
   // The one text-file channel, in the current directory. openRead answers false
-  // when the file does not exist; readLine answers nothing past the last line.
+  // when the file does not exist, and reads only a regular file; readLine answers
+  // nothing past the last line and cuts a line longer than kLineLimit. A failure
+  // throws PlatformError, whose message names the file, its directory and the
+  // reason in the user's language.
   virtual bool openRead(const std::string& name) = 0;
   virtual void openWrite(const std::string& name) = 0;
   virtual std::optional<std::string> readLine() = 0;
