@@ -55,9 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(fchdir(workFd) == 0);
 
   writeFile(bytes);
-  const std::string read = vanto::readRomPath(console);
-  FUZZ_CHECK(read.size() <= bytes.size());
+  const std::string read = vanto::readRomPath(console).romPath.value_or("");
+  FUZZ_CHECK(read.size() <= bytes.size() && read.size() <= vanto::kLineLimit);
   FUZZ_CHECK(read.find('\n') == std::string::npos);
+  FUZZ_CHECK(read.find('\0') == std::string::npos);
 
   // What the path change writes, read back. A typed line holds no line end.
   std::string typed;
@@ -65,7 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (c != '\r' && c != '\n' && c != '\0') typed += c;
   }
   vanto::writeRomPath(console, typed);
-  FUZZ_CHECK(vanto::readRomPath(console) == typed);
+  // A line longer than the reader's limit comes back cut, and says so.
+  const vanto::RomPathFile back = vanto::readRomPath(console);
+  if (typed.size() + 2 <= vanto::kLineLimit) {
+    FUZZ_CHECK(back.romPath == typed && back.problem.empty());
+  } else {
+    FUZZ_CHECK(!back.problem.empty());
+  }
   FUZZ_CHECK(fchdir(startFd) == 0);
   return 0;
 }

@@ -11,6 +11,7 @@
 
 #include "core/program_state.hpp"
 #include "platform/headless/headless_console.hpp"
+#include "platform/text/cp850.hpp"
 #include "screens/screens.hpp"
 #include "support/temp_folder.hpp"
 
@@ -22,9 +23,12 @@ using testing::CurrentDirFixture;
 struct ReadCase {
   const char* what;
   std::optional<std::string> fileBytes;  // nothing: no file at all
-  std::string romPath;
+  std::optional<std::string> romPath;    // nothing: the file names no directory
+  std::string problem = "";              // UTF-8
   friend void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.what; }
 };
+
+const std::string kLongDirectory = "/" + std::string(kLineLimit - 1, 'd');
 
 class PathFileRead : public CurrentDirFixture, public ::testing::WithParamInterface<ReadCase> {};
 
@@ -32,7 +36,9 @@ TEST_P(PathFileRead, FirstLineGivesTheRomPath) {
   const ReadCase& c = GetParam();
   if (c.fileBytes) writeFile("path.cfg", *c.fileBytes);
   HeadlessConsole console;
-  EXPECT_EQ(readRomPath(console), c.romPath);
+  const RomPathFile file = readRomPath(console);
+  EXPECT_EQ(file.romPath, c.romPath);
+  EXPECT_EQ(file.problem, cp850::fromUtf8(c.problem));
   // Reading never touches the file.
   if (c.fileBytes) {
     EXPECT_EQ(readFile("path.cfg"), *c.fileBytes);
@@ -48,15 +54,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"quote_at_end_only", "C:\\ROMS\\\"\r\n", "C:\\ROMS\\\""},
         ReadCase{"lone_quote", "\"\r\n", ""}, ReadCase{"two_quotes", "\"\"\r\n", ""},
         ReadCase{"quote_inside_kept", "\"A\"B\\\"\r\n", "A\"B\\"},
-        ReadCase{"empty_first_line", "\r\n\"C:\\ROMS\\\"\r\n", ""}, ReadCase{"empty_file", "", ""},
-        ReadCase{"no_file", std::nullopt, ""},
+        ReadCase{"empty_first_line", "\r\n\"C:\\ROMS\\\"\r\n", ""},
+        ReadCase{"empty_file", "", std::nullopt}, ReadCase{"no_file", std::nullopt, std::nullopt},
         ReadCase{"second_line_ignored", "\"A:\\\"\r\n\"B:\\\"\r\n", "A:\\"},
         ReadCase{"lf_only", "\"C:\\ROMS\\\"\nC:\\OTHER\\\n", "C:\\ROMS\\"},
         ReadCase{"no_line_end", "\"C:\\ROMS\\\"", "C:\\ROMS\\"},
         ReadCase{"without_final_backslash", "\"C:\\ROMS\"\r\n", "C:\\ROMS"},
         ReadCase{"blank_in_directory", "\"C:\\MEUS JOGOS\\\"\r\n", "C:\\MEUS JOGOS\\"},
         // Code page 850 bytes come back as they are: 0x85 is a-grave, 0x87 c-cedilla.
-        ReadCase{"code_page_850", "\"C:\\JOGOS\\\x85\x87\\\"\r\n", "C:\\JOGOS\\\x85\x87\\"}),
+        ReadCase{"code_page_850", "\"C:\\JOGOS\\\x85\x87\\\"\r\n", "C:\\JOGOS\\\x85\x87\\"},
+        // A NUL cuts a name short for the host: the line names no directory.
+        ReadCase{"nul_byte", std::string("\"C:\\RO\0MS\\\"\r\n", 12), std::nullopt,
+                 "path.cfg: a primeira linha tem um byte nulo; o caminho foi ignorado"},
+        ReadCase{"line_at_the_limit", kLongDirectory + "\r\n", kLongDirectory},
+        ReadCase{"line_past_the_limit_is_cut", kLongDirectory + "/past/the/limit\\\r\n",
+                 kLongDirectory,
+                 "path.cfg: a primeira linha passa de 4096 bytes; o resto dela foi ignorado"}),
     [](const ::testing::TestParamInfo<ReadCase>& info) { return info.param.what; });
 
 struct WriteCase {
@@ -80,7 +93,7 @@ TEST_P(PathFileWrite, PathChangeStoresOneQuotedLine) {
   EXPECT_EQ(state.settings.romPath, c.romPath);
   EXPECT_EQ(readFile("path.cfg"), c.fileBytes);
   EXPECT_EQ(entryCount(), 1u) << "the file was not replaced in place";
-  EXPECT_EQ(readRomPath(console), c.romPath);
+  EXPECT_EQ(readRomPath(console).romPath, c.romPath);
 }
 
 INSTANTIATE_TEST_SUITE_P(

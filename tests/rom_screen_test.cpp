@@ -2,8 +2,10 @@
 // path change that runs the screen again.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -277,6 +279,117 @@ TEST_F(RomScreenTest, AbandonedPathPromptLeavesTheOldFile) {
   EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
   EXPECT_EQ(entryCount(), 1u);
   EXPECT_EQ(state.settings.romPath, "C:\\ROMS\\");
+}
+
+TEST_F(RomScreenTest, WithoutPathFileThePathRowNamesTheCurrentDirectory) {
+  console.typeLine("MELDAX");
+  runRomScreen(console, state);
+  EXPECT_EQ(commands.front(), "dir *.gb* /on /w |more");
+  EXPECT_EQ(state.settings.romPath, "");
+  EXPECT_TRUE(cellsShow(console.raster(), 6, 2,
+                        "O path atual eh " + dir().string() + " para mudar, coloque '?'", 2));
+}
+
+struct NoteCase {
+  const char* what;
+  std::string fileBytes;
+  std::string listingCommand;
+  std::string pathRow;  // UTF-8; "$PWD" stands for the current directory
+  std::string note;     // UTF-8
+  friend void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class RomScreenNote : public RomScreenTest, public ::testing::WithParamInterface<NoteCase> {};
+
+// A path.cfg that cannot be taken as it is gets a note on row 5, in light red,
+// and the screen goes on.
+TEST_P(RomScreenNote, TellsWhatWasWrongWithThePathFile) {
+  const NoteCase& c = GetParam();
+  writeFile("path.cfg", c.fileBytes);
+  console.typeLine("MELDAX");
+  EXPECT_EQ(runRomScreen(console, state), Screen::MainMenu);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0], c.listingCommand);
+  std::string pathRow = c.pathRow;
+  if (const std::size_t at = pathRow.find("$PWD"); at != std::string::npos) {
+    pathRow.replace(at, 4, dir().string());
+  }
+  EXPECT_TRUE(cellsShow(console.raster(), 6, 2, pathRow, 2));
+  EXPECT_TRUE(cellsShow(console.raster(), 5, 2, c.note, 12));
+  EXPECT_TRUE(cellsShow(console.raster(), 4, 2, "Nome da rom", 7)) << "the screen scrolled";
+  EXPECT_EQ(readFile("path.cfg"), c.fileBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RomScreenNote,
+    ::testing::Values(
+        NoteCase{"nul_byte", std::string("\"C:\\RO\0MS\\\"\r\n", 12), "dir *.gb* /on /w |more",
+                 "O path atual eh $PWD para mudar",
+                 "path.cfg: a primeira linha tem um byte nulo; o caminho foi ignorado"},
+        NoteCase{"line_past_the_limit", "C:\\" + std::string(5000, 'A') + "\r\n",
+                 "dir C:\\" + std::string(4093, 'A') + "*.gb* /on /w |more",
+                 // and the path row keeps to its two rows
+                 "O path atual eh C:\\" + std::string(55, 'A') + "..." + std::string(58, 'A') +
+                     " para mudar, coloque '?'",
+                 "path.cfg: a primeira linha passa de 4096 bytes; o resto dela foi ignorado"}),
+    [](const ::testing::TestParamInfo<NoteCase>& info) { return info.param.what; });
+
+TEST_F(RomScreenTest, ALeadingTildeAtThePathPromptStandsForTheHomeDirectory) {
+  const char* previousHome = std::getenv("HOME");
+  const std::string savedHome = previousHome ? previousHome : "";
+  ::setenv("HOME", "/home/ana", 1);
+  for (const char* line :
+       {"?", "~/jogos", "?", "~", "?", "~\\gb", "?", "~ana", "?", "/srv/~/x", "x"}) {
+    console.typeLine(line);
+  }
+  runUntilMainMenu();
+  if (previousHome) {
+    ::setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  EXPECT_EQ(commands,
+            (std::vector<std::string>{
+                "dir *.gb* /on /w |more", "dir /home/ana/jogos\\*.gb* /on /w |more",
+                "dir /home/ana\\*.gb* /on /w |more", "dir /home/ana\\gb\\*.gb* /on /w |more",
+                "dir ~ana\\*.gb* /on /w |more", "dir /srv/~/x\\*.gb* /on /w |more"}));
+  EXPECT_EQ(readFile("path.cfg"), "\"/srv/~/x\\\"\r\n");
+}
+
+// The path change into a path.cfg that cannot be written: the message names the
+// directory and the reason, the old file stays, and the typed directory is
+// listed and used for the rest of the run, until a later change is stored.
+TEST_F(RomScreenTest, APathFileThatCannotBeWrittenIsKeptAndTheTypedDirectoryUsed) {
+  givenPathFile("C:\\ROMS\\");
+  ASSERT_EQ(::chmod("path.cfg", 0444), 0);
+  for (const char* line : {"?", "D:\\JOGOS", "MELDAX"}) console.typeLine(line);
+  EXPECT_EQ(runUntilMainMenu(), Screen::MainMenu);
+
+  EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
+  EXPECT_EQ(entryCount(), 1u);
+  EXPECT_EQ(commands.back(), "dir D:\\JOGOS\\*.gb* /on /w |more");
+  EXPECT_EQ(state.settings.romPath + state.settings.romName, "D:\\JOGOS\\MELDAX.*");
+  const Raster& raster = console.raster();
+  EXPECT_TRUE(cellsShow(raster, 6, 2, "O path atual eh D:\\JOGOS\\ para mudar", 2));
+  // The note goes on below the path row.
+  EXPECT_TRUE(
+      cellsShow(raster, 5, 2, "Não foi possível gravar path.cfg em " + dir().string() + ":", 12));
+  EXPECT_TRUE(cellsShow(raster, 7, 2, "O arquivo está protegido contra gravação", 12));
+
+  // The next visit still uses the typed directory.
+  console.typeLine("TETRIS");
+  runUntilMainMenu();
+  EXPECT_EQ(commands.back(), "dir D:\\JOGOS\\*.gb* /on /w |more");
+
+  // Once the file may be written again, a change is stored and the file read again.
+  ASSERT_EQ(::chmod("path.cfg", 0644), 0);
+  for (const char* line : {"?", "E:", "ZELDA"}) console.typeLine(line);
+  runUntilMainMenu();
+  EXPECT_EQ(readFile("path.cfg"), "\"E:\\\"\r\n");
+  console.typeLine("ZELDA");
+  runUntilMainMenu();
+  EXPECT_EQ(commands.back(), "dir E:\\*.gb* /on /w |more");
+  EXPECT_TRUE(cellsBlank(console.raster(), 5, 1, 80));
 }
 
 // The real interpreter, not the recording one: a directory with a blank in its

@@ -80,6 +80,10 @@ class Console {
   virtual std::optional<std::string> readLine() = 0;
   virtual void writeQuoted(const std::string& text) = 0;
   virtual void close() = 0;
+  // The current directory, where the channel's files are, and the user's home
+  // directory: host form, in code page 850 ("/home/ana/jogos").
+  virtual std::string currentDirectory() = 0;
+  virtual std::string homeDirectory() = 0;
 
   // The command interpreter and program end.
   virtual void runShell(const std::string& command) = 0;

@@ -8,12 +8,14 @@
 
 #include "platform/console_time.hpp"
 #include "platform/file_channel.hpp"
+#include "platform/host_directories.hpp"
 #include "platform/keys.hpp"
 #include "platform/line_echo.hpp"
 #include "platform/line_editor.hpp"
 #include "platform/shell/command_interpreter.hpp"
 #include "platform/shell/name_completion.hpp"
 #include "platform/text/cp850.hpp"
+#include "platform/text/host_text.hpp"
 
 namespace vanto {
 
@@ -314,6 +316,14 @@ void RasterConsole::writeQuoted(const std::string& text) {
 
 void RasterConsole::close() {
   channel_->file.close();
+}
+
+std::string RasterConsole::currentDirectory() {
+  return hostNameToCp850(currentHostDirectory());
+}
+
+std::string RasterConsole::homeDirectory() {
+  return hostNameToCp850(homeHostDirectory());
 }
 
 // ---- program end ----

@@ -64,6 +64,8 @@ class RasterConsole : public Console {
   std::optional<std::string> readLine() override;
   void writeQuoted(const std::string& text) override;
   void close() override;
+  std::string currentDirectory() override;
+  std::string homeDirectory() override;
 
   void runShell(const std::string& command) override;
   [[noreturn]] void endProgram() override;

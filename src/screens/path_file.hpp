@@ -2,6 +2,7 @@
 // "path.cfg": the one line in the current directory that remembers the ROM
 // directory between runs, held in double quotes.
 
+#include <optional>
 #include <string>
 
 #include "platform/console.hpp"
@@ -15,14 +16,25 @@ inline constexpr const char* kPathFileName = "path.cfg";
 // double quote stands for no directory at all.
 std::string romPathFromLine(const std::string& line);
 
-// The ROM directory the file holds. A missing file, or one with no line at all,
-// holds no directory, so the listing shows the current directory and the path
-// change can still create the file.
-std::string readRomPath(Console& console);
+struct RomPathFile {
+  // The ROM directory the file holds. Nothing when it names none: the file is
+  // missing or holds no line at all, or its line could not be a directory. The
+  // listing then shows the current directory, and the path change can still
+  // create the file.
+  std::optional<std::string> romPath;
+  // What was wrong with the file, for the user (code page 850); empty when
+  // nothing was.
+  std::string problem;
+};
+
+// Reads the first line of the file. A line longer than the channel's limit is
+// cut there, and one holding a NUL byte, which no directory name can, names no
+// directory; either is told in `problem`.
+RomPathFile readRomPath(Console& console);
 
 // Replaces the file with one quoted line holding `romPath` byte for byte. The
-// file channel writes beside the old file and puts the new one in place only on
-// close, so the old file stays whole until then.
+// file channel puts the new version in place only on close, so the old file
+// stays whole until then; a failure throws PlatformError and keeps it.
 void writeRomPath(Console& console, const std::string& romPath);
 
 }  // namespace vanto

@@ -18,12 +18,67 @@ const std::string kPathPrompt = cp850::fromUtf8("Path: (Ex: C:\\ROMS\\) ");
 const std::string kDefaultRomPath = cp850::fromUtf8("c:\\");
 const std::string kChangePathEntry = "?";
 
+// A note about path.cfg sits on row 5, between the prompt and the path row, and
+// goes on at row 7, below the path row, when one row cannot hold it.
+constexpr int kNoteRow = 5;
+constexpr int kNoteNextRow = 7;
+constexpr int kNoteColour = 12;
+constexpr int kTextColumn = 2;
+constexpr std::size_t kRowWidth = 79;  // from column 2 to the end of the row
+
+// `text` in at most `width` cells: a longer one keeps its start and its end and
+// loses its middle.
+std::string fitted(const std::string& text, std::size_t width) {
+  if (text.size() <= width) return text;
+  const std::string dots = "...";
+  const std::size_t head = (width - dots.size()) / 2;
+  const std::size_t tail = width - dots.size() - head;
+  return text.substr(0, head) + dots + text.substr(text.size() - tail);
+}
+
+struct NoteRows {
+  std::string first;
+  std::string second;  // empty when the first row holds the whole note
+};
+
+// The note on at most two rows, broken before its reason (after ": ") or else
+// at a blank where it can be.
+NoteRows noteRows(const std::string& note) {
+  if (note.size() <= kRowWidth) return {note, ""};
+  if (const std::size_t colon = note.rfind(": ", kRowWidth - 1);
+      colon != std::string::npos && colon >= kRowWidth / 3) {
+    return {note.substr(0, colon + 1), fitted(note.substr(colon + 2), kRowWidth)};
+  }
+  std::size_t cut = note.rfind(' ', kRowWidth);
+  if (cut == std::string::npos || cut < kRowWidth / 2) cut = kRowWidth;
+  const std::size_t next = note[cut] == ' ' ? cut + 1 : cut;
+  return {note.substr(0, cut), fitted(note.substr(next), kRowWidth)};
+}
+
+// A leading "~", alone or before "\" or "/", stands for the home directory.
+std::string withHomeDirectory(Console& console, const std::string& typed) {
+  if (typed.empty() || typed.front() != '~') return typed;
+  if (typed.size() > 1 && typed[1] != '\\' && typed[1] != '/') return typed;
+  return console.homeDirectory() + typed.substr(1);
+}
+
 }  // namespace
 
 Screen runRomScreen(Console& console, ProgramState& state) {
   LaunchSettings& settings = state.settings;
+  RomScreenMemory& memory = state.rom;
   settings.romName = "";
-  settings.romPath = readRomPath(console);
+  std::string note;
+  if (memory.unsavedPath) {
+    settings.romPath = *memory.unsavedPath;
+    memory.shownPath = settings.romPath;
+    note = memory.unsavedMessage;
+  } else {
+    const RomPathFile file = readRomPath(console);
+    settings.romPath = file.romPath.value_or("");
+    memory.shownPath = file.romPath ? settings.romPath : console.currentDirectory();
+    note = file.problem;
+  }
 
   drawSettingsHeader(console, MenuItem::Rom);
 
@@ -31,11 +86,28 @@ Screen runRomScreen(Console& console, ProgramState& state) {
   console.locate(8, 2);
   console.runShell(romListingCommand(settings.romPath));
 
+  // The path row keeps to rows 6 and 7, or to row 6 when the note needs row 7,
+  // so that a long directory never scrolls the screen.
+  const NoteRows rows = noteRows(note);
+  const std::size_t pathRowWidth = rows.second.empty() ? 2 * kRowWidth + 1 : kRowWidth;
+  memory.shownPath = fitted(memory.shownPath, pathRowWidth - kPathIntro.size() - kPathHint.size());
+  if (!rows.first.empty()) {
+    console.locate(kNoteRow, kTextColumn);
+    console.setTextColor(kNoteColour);
+    console.printLine(rows.first);
+  }
+
   console.locate(6, 2);
   console.setTextColor(2);
   console.printText(kPathIntro);
-  console.printText(settings.romPath);
+  console.printText(memory.shownPath);
   console.printLine(kPathHint);
+
+  if (!rows.second.empty()) {
+    console.locate(kNoteNextRow, kTextColumn);
+    console.setTextColor(kNoteColour);
+    console.printLine(rows.second);
+  }
 
   console.setTextColor(7);
   console.locate(4, 2);
@@ -55,18 +127,28 @@ Screen changeRomPath(Console& console, ProgramState& state) {
 
   // The blanks cover the whole path message, which runs past them (and onto the
   // next row) when the directory is long, so no tail of it stays beside the prompt.
-  const std::size_t messageLength = kPathIntro.size() + settings.romPath.size() + kPathHint.size();
+  const std::size_t messageLength =
+      kPathIntro.size() + state.rom.shownPath.size() + kPathHint.size();
   console.locate(6, 2);
   console.setTextColor(0);
   console.printLine(blankCovering(std::string(65, ' '), messageLength));
 
   console.locate(6, 2);
   console.setTextColor(7);
-  settings.romPath = console.inputLine(kPathPrompt, PromptForm::B);
+  settings.romPath = withHomeDirectory(console, console.inputLine(kPathPrompt, PromptForm::B));
   if (settings.romPath.empty()) settings.romPath = kDefaultRomPath;
   if (settings.romPath.back() != '\\') settings.romPath += '\\';
 
-  writeRomPath(console, settings.romPath);
+  // A file that cannot be written keeps its old contents; the directory typed
+  // is still listed and used until the end of the run, and the ROM screen says
+  // why it was not stored.
+  try {
+    writeRomPath(console, settings.romPath);
+    state.rom.unsavedPath.reset();
+  } catch (const PlatformError& error) {
+    state.rom.unsavedPath = settings.romPath;
+    state.rom.unsavedMessage = cp850::fromUtf8(error.message);
+  }
   return Screen::RomScreen;
 }
 

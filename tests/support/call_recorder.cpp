@@ -170,6 +170,14 @@ void CallRecorder::close() {
   inner_.close();
 }
 
+std::string CallRecorder::currentDirectory() {
+  return inner_.currentDirectory();
+}
+
+std::string CallRecorder::homeDirectory() {
+  return inner_.homeDirectory();
+}
+
 void CallRecorder::runShell(const std::string& command) {
   record("runShell", command);
   inner_.runShell(command);

@@ -63,6 +63,8 @@ class CallRecorder : public Console {
   std::optional<std::string> readLine() override;
   void writeQuoted(const std::string& text) override;
   void close() override;
+  std::string currentDirectory() override;
+  std::string homeDirectory() override;
 
   void runShell(const std::string& command) override;
   [[noreturn]] void endProgram() override;
