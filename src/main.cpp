@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/program.hpp"
+#include "core/menu_text.hpp"
 #include "platform/sdl/sdl_console.hpp"
 
 namespace {
@@ -73,7 +74,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (first == "--version") {
-      std::printf("vanto %s\n", VANTO_VERSION);
+      std::printf("vanto %s\n", vanto::menu_text::kVersion);
       return 0;
     }
   }

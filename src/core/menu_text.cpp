@@ -16,7 +16,7 @@ std::string repeated(const char* utf8, int count) {
 }  // namespace
 
 std::string titleLineStart(int fill) {
-  return cp850::fromUtf8("╔═[ Vanto! Versão 0.7B ]") + repeated("═", fill);
+  return cp850::fromUtf8(std::string("╔═[ Vanto! Versão ") + kVersion + " ]") + repeated("═", fill);
 }
 
 std::string boxMiddleLine() {

@@ -5,6 +5,9 @@
 
 namespace vanto::menu_text {
 
+// The version the title box shows, and `vanto --version` prints.
+inline constexpr const char* kVersion = "0.7B";
+
 // "╔═[ Vanto! Versão 0.7B ]" followed by `fill` "═" (the caller ends the line).
 std::string titleLineStart(int fill);
 // "║", 78 spaces, "║".

@@ -10,7 +10,7 @@ grep -q 'path\.cfg' <<<"$help" || e2e_fail "the help does not name path.cfg: $he
 
 version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$VANTO_BIN" --version)" ||
   e2e_fail "--version did not end with 0"
-grep -qE '^vanto [0-9]+\.[0-9]+\.[0-9]+$' <<<"$version" || e2e_fail "no version line: $version"
+grep -qE '^vanto [0-9]+\.[0-9]+[A-Z]*$' <<<"$version" || e2e_fail "no version line: $version"
 
 e2e_setup 800x600x24
 e2e_start_vanto "$VANTO_BIN" --bogus -x path.cfg

@@ -17,8 +17,8 @@ std::filesystem::path goldenPath(const std::string& name) {
   return std::filesystem::path(VANTO_SOURCE_DIR) / "tests" / "golden" / (name + ".png");
 }
 
-std::filesystem::path actualPath(const std::string& name) {
-  return std::filesystem::path(VANTO_BINARY_DIR) / "golden-actual" / (name + ".png");
+std::filesystem::path actualPath(const std::string& name, const std::string& suffix = "") {
+  return std::filesystem::path(VANTO_BINARY_DIR) / "golden-actual" / (name + suffix + ".png");
 }
 
 bool updating() {
@@ -26,8 +26,9 @@ bool updating() {
   return value != nullptr && std::string_view(value) == "1";
 }
 
-std::string writeActual(const Raster& raster, const std::string& name) {
-  const auto path = actualPath(name);
+std::string writeActual(const Raster& raster, const std::string& name,
+                        const std::string& suffix = "") {
+  const auto path = actualPath(name, suffix);
   std::filesystem::create_directories(path.parent_path());
   writeIndexedPng(path.string(), raster);
   return path.string();
@@ -72,20 +73,37 @@ void expectMatchesGolden(const Raster& raster, const std::string& name) {
     }
     if (differing > 0) {
       const std::string actual = writeActual(raster, name);
+      const std::string diff = writeActual(goldenDiff(raster, *expected), name, "-diff");
       const int expectedColour = (*expected)[static_cast<std::size_t>(firstY) * width + firstX];
       ADD_FAILURE() << differing << " pixels differ from golden image " << golden.string()
                     << "; the first at (" << firstX << ", " << firstY << ") is colour "
                     << int{raster.pixel(firstX, firstY)} << ", expected "
                     << (expectedColour == 255 ? std::string("a colour outside the palette")
                                               : std::to_string(expectedColour))
-                    << "; actual image written to " << actual
-                    << " (VANTO_UPDATE_GOLDEN=1 replaces the golden)";
+                    << "; actual image written to " << actual << ", the differing pixels to "
+                    << diff << " (VANTO_UPDATE_GOLDEN=1 replaces the golden)";
     }
   } catch (const PlatformError& error) {
     ADD_FAILURE() << error.message;
   } catch (const std::filesystem::filesystem_error& error) {
     ADD_FAILURE() << error.what();
   }
+}
+
+Raster goldenDiff(const Raster& actual, const std::vector<std::uint8_t>& expected) {
+  Raster diff;
+  for (int y = 0; y < Raster::kHeight; ++y) {
+    for (int x = 0; x < Raster::kWidth; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * Raster::kWidth + x;
+      const std::uint8_t colour = actual.pixel(x, y);
+      if (at >= expected.size() || expected[at] != colour) {
+        diff.setPixel(x, y, kDiffDiffering);
+      } else {
+        diff.setPixel(x, y, colour == 0 ? 0 : kDiffSameLit);
+      }
+    }
+  }
+  return diff;
 }
 
 }  // namespace vanto::testing
