@@ -151,6 +151,11 @@ TEST_F(LineEditing, EachPromptHasAHistoryOfItsOwn) {
   console.queueKey(keys::kEnter);
   EXPECT_EQ(console.inputLine("Nome ", PromptForm::B), "");  // the other form
   EXPECT_EQ(enter("<Up>", "Nome "), "MELDAX");
+  // The same text opening elsewhere is another prompt.
+  console.locate(9, 64);
+  console.queueKey(keys::kUp);
+  console.queueKey(keys::kEnter);
+  EXPECT_EQ(console.inputLine("Nome ", PromptForm::A), "");
 }
 
 TEST_F(LineEditing, EmptyEntriesAreNotRemembered) {

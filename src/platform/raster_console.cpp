@@ -233,6 +233,11 @@ void RasterConsole::offerCompletion(const LineCompletion& completion) {
 
 std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form) {
   const std::optional<LineCompletion> completion = std::exchange(completion_, std::nullopt);
+  // A prompt is its text, its form and where it opens: two prompts of the same
+  // text on different rows keep their entries apart.
+  std::vector<std::string>& history =
+      histories_[std::to_string(row_) + "," + std::to_string(column_) +
+                 (form == PromptForm::A ? ",A," : ",B,") + prompt];
   drawText(prompt);
   if (form == PromptForm::B) drawText("? ");
   childJustEnded_ = false;
@@ -248,7 +253,6 @@ std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form)
     }
   } hideCursor{device_};
 
-  std::vector<std::string>& history = histories_[prompt + (form == PromptForm::A ? "\nA" : "\nB")];
   LineEditor editor(history, completerFor(completion));
   LineEcho echo(raster_, row_, column_);
   for (;;) {

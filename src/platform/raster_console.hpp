@@ -111,7 +111,8 @@ class RasterConsole : public Console {
   double clock_ = 0.0;
   double toneEnd_ = 0.0;
   std::optional<LineCompletion> completion_;  // offered for the next typed line
-  // The entries of each prompt so far, oldest first, by prompt text and form.
+  // The entries of each prompt so far, oldest first, by where the prompt opens,
+  // its form and its text.
   std::map<std::string, std::vector<std::string>> histories_;
   std::unique_ptr<Channel> channel_;
   std::uint32_t randomState_;
