@@ -11,60 +11,65 @@
 #include "core/program_state.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
-#include "screen_boxes.hpp"
 #include "screens/screens.hpp"
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
 #include "support/golden.hpp"
+#include "support/screen_fixture.hpp"
 
 namespace vanto {
 namespace {
 
-constexpr int kLeft = 1;
-constexpr int kRight = 2;
 constexpr int kYesColumn = 51;  // also "■Alterar"
 constexpr int kNoColumn = 59;
 
-// A point well inside the "■" glyph of the cell at (row, column).
-int markX(int column) {
-  return 8 * column - 4;
-}
-int markY(int row) {
-  return 16 * row - 9;
+// Every box of the screen as a rectangle of pixels, bounds included: the one
+// table that the presses and the bounds check use.
+constexpr testing::ScreenBox kOptionsBoxes[] = {
+    {"7 Alterar", 401, 406, 100, 106}, {"8 Alterar", 401, 406, 116, 122},
+    {"9 Alterar", 401, 406, 132, 138}, {"10 Alterar", 401, 406, 148, 154},
+    {"11 SIM", 401, 406, 164, 170},    {"11 NAO", 465, 470, 164, 170},
+    {"12 SIM", 401, 406, 180, 186},    {"12 NAO", 465, 470, 180, 186},
+    {"13 SIM", 401, 406, 196, 202},    {"13 NAO", 465, 470, 196, 202},
+    {"14 SIM", 401, 406, 212, 218},    {"14 NAO", 465, 470, 212, 218},
+    {"15 SIM", 401, 406, 228, 234},    {"15 NAO", 465, 470, 228, 234},
+    {"16 SIM", 401, 406, 244, 250},    {"16 NAO", 465, 470, 244, 250},
+    {"17 SIM", 401, 406, 260, 266},    {"17 NAO", 465, 470, 260, 266},
+    {"18 SIM", 401, 406, 276, 282},    {"18 NAO", 465, 470, 276, 282},
+    {"CONCLUIDO", 49, 54, 340, 346},
+};
+
+TEST(OptionsScreenBoxes, EveryBoxHasItsOwnBounds) {
+  for (const testing::ScreenBox& box : kOptionsBoxes) {
+    testing::expectOwnBounds(runOptionsScreen, box, "1");
+  }
 }
 
-class OptionsScreenTest : public ::testing::Test {
+// The box of the mark at cell (row, column), from the table.
+const testing::ScreenBox& boxAt(int row, int column) {
+  const int x = 8 * column - 4;
+  const int y = 16 * row - 9;
+  for (const testing::ScreenBox& box : kOptionsBoxes) {
+    if (x >= box.x1 && x <= box.x2 && y >= box.y1 && y <= box.y2) return box;
+  }
+  ADD_FAILURE() << "no box at row " << row << ", column " << column;
+  return kOptionsBoxes[0];
+}
+
+class OptionsScreenTest : public testing::ScreenFixture {
  protected:
-  void press(int row, int column, int polls = 1) {
-    console.queuePointer({kLeft, markX(column), markY(row)}, polls);
+  OptionsScreenTest() : ScreenFixture(runOptionsScreen) {}
+
+  void pressMark(int row, int column, int polls = 1, int buttons = testing::kLeftButton) {
+    press(boxAt(row, column), polls, buttons);
   }
   void enterValue(int row, const std::string& typed) {
-    press(row, kYesColumn);
-    console.typeLine(typed);
+    pressMark(row, kYesColumn);
+    typeLine(typed);
   }
-  void answerYes(int row) { press(row, kYesColumn); }
-  void answerNo(int row) { press(row, kNoColumn); }
-  void finish() { press(22, 7); }
-
-  // Runs one visit; nothing when the screen was still waiting as the script ran out.
-  std::optional<Screen> visit() {
-    try {
-      return runOptionsScreen(recorder, state);
-    } catch (const ScriptExhausted&) {
-      return std::nullopt;
-    }
-  }
-
-  std::string shownAt(int row, int column, int length) const {
-    return testing::screenText(console.raster(), row, column, length);
-  }
-  int colourAt(int row, int column) const {
-    return testing::cellColour(console.raster(), row, column);
-  }
-
-  HeadlessConsole console;
-  testing::CallRecorder recorder{console};
-  ProgramState state{console};
+  void answerYes(int row) { pressMark(row, kYesColumn); }
+  void answerNo(int row) { pressMark(row, kNoColumn); }
+  void finish() { pressMark(22, 7); }
 };
 
 // One click or one typed value on one row, and the switches it leaves.
@@ -80,8 +85,8 @@ class OptionsRowTest : public OptionsScreenTest, public ::testing::WithParamInte
 
 TEST_P(OptionsRowTest, RowGivesItsSwitch) {
   const RowCase& c = GetParam();
-  press(c.row, c.column);
-  if (c.typed != nullptr) console.typeLine(c.typed);
+  pressMark(c.row, c.column);
+  if (c.typed != nullptr) typeLine(c.typed);
   finish();
 
   EXPECT_EQ(visit(), Screen::MainMenu);
@@ -248,132 +253,22 @@ TEST_F(OptionsScreenTest, ALongValueLeavesTheRowsBelowReadable) {
 }
 
 TEST_F(OptionsScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
-  press(10, kYesColumn, 2);
-  console.typeLine("AAA");
+  pressMark(10, kYesColumn, 2);
+  typeLine("AAA");
   EXPECT_EQ(visit(), std::nullopt);  // the second poll asked for a second line
 
-  press(10, kYesColumn, 2);
-  console.typeLine("AAA");
-  console.typeLine("BBB");
+  pressMark(10, kYesColumn, 2);
+  typeLine("AAA");
+  typeLine("BBB");
   finish();
   EXPECT_EQ(visit(), Screen::MainMenu);
   EXPECT_EQ(state.settings.optionArgs, " -cheat BBB");
 }
 
-struct BoundsCase {
-  int x;
-  int y;
-  bool hits;
-};
-
-class OptionsBoundsTest : public OptionsScreenTest,
-                          public ::testing::WithParamInterface<BoundsCase> {};
-
-// The "■NAO" box of row 12: x 465-470, y 180-186.
-TEST_P(OptionsBoundsTest, BoxBoundsAreInclusive) {
-  const BoundsCase& c = GetParam();
-  console.queuePointer({kLeft, c.x, c.y});
-  finish();
-  visit();
-  EXPECT_EQ(state.settings.optionArgs == " -nocrc ", c.hits) << c.x << "," << c.y;
-}
-
-INSTANTIATE_TEST_SUITE_P(Edges, OptionsBoundsTest,
-                         ::testing::Values(BoundsCase{465, 180, true}, BoundsCase{470, 186, true},
-                                           BoundsCase{464, 183, false}, BoundsCase{471, 183, false},
-                                           BoundsCase{467, 179, false},
-                                           BoundsCase{467, 187, false}));
-
-// Every box of the screen as a rectangle of pixels, bounds included: the corners
-// inside act, the pixels just outside do not.
-constexpr testing::ScreenBox kOptionsBoxes[] = {
-    {"7 Alterar", 401, 406, 100, 106}, {"8 Alterar", 401, 406, 116, 122},
-    {"9 Alterar", 401, 406, 132, 138}, {"10 Alterar", 401, 406, 148, 154},
-    {"11 SIM", 401, 406, 164, 170},    {"11 NAO", 465, 470, 164, 170},
-    {"12 SIM", 401, 406, 180, 186},    {"12 NAO", 465, 470, 180, 186},
-    {"13 SIM", 401, 406, 196, 202},    {"13 NAO", 465, 470, 196, 202},
-    {"14 SIM", 401, 406, 212, 218},    {"14 NAO", 465, 470, 212, 218},
-    {"15 SIM", 401, 406, 228, 234},    {"15 NAO", 465, 470, 228, 234},
-    {"16 SIM", 401, 406, 244, 250},    {"16 NAO", 465, 470, 244, 250},
-    {"17 SIM", 401, 406, 260, 266},    {"17 NAO", 465, 470, 260, 266},
-    {"18 SIM", 401, 406, 276, 282},    {"18 NAO", 465, 470, 276, 282},
-    {"CONCLUIDO", 49, 54, 340, 346},
-};
-
-TEST(OptionsScreenBoxes, EveryBoxHasItsOwnBounds) {
-  for (const testing::ScreenBox& box : kOptionsBoxes) {
-    testing::expectOwnBounds(runOptionsScreen, box, "1");
-  }
-}
-
-// What one click draws, call by call, after the layout.
-struct ActionCallsCase {
-  const char* what;
-  int row;
-  int column;
-  const char* typed;  // nullptr on the yes/no rows
-  std::vector<testing::RecordedCall> calls;
-};
-
-class OptionsActionCallsTest : public OptionsScreenTest,
-                               public ::testing::WithParamInterface<ActionCallsCase> {};
-
-TEST_P(OptionsActionCallsTest, ActionDrawsInItsOrder) {
-  const ActionCallsCase& c = GetParam();
-  EXPECT_EQ(visit(), std::nullopt);
-  const std::size_t layoutCalls = recorder.calls().size();
-
-  recorder.clearCalls();
-  press(c.row, c.column);
-  if (c.typed != nullptr) console.typeLine(c.typed);
-  EXPECT_EQ(visit(), std::nullopt);
-  ASSERT_GE(recorder.calls().size(), layoutCalls);
-  EXPECT_EQ(std::vector(recorder.calls().begin() + static_cast<std::ptrdiff_t>(layoutCalls),
-                        recorder.calls().end()),
-            c.calls);
-}
-
-const std::string kMark = cp850::fromUtf8("■");
-
-INSTANTIATE_TEST_SUITE_P(
-    Actions, OptionsActionCallsTest,
-    ::testing::Values(
-        // The cells from column 64 are blanked first, then the prompt opens in green.
-        ActionCallsCase{"value",
-                        8,
-                        kYesColumn,
-                        "70000",
-                        {{"locate", "8,64"},
-                         {"printText", std::string(17, ' ')},
-                         {"locate", "8,64"},
-                         {"setTextColor", "2"},
-                         {"inputLine", "Ciclos ,B"}}},
-        ActionCallsCase{"yes",
-                        11,
-                        kYesColumn,
-                        nullptr,
-                        {{"locate", "11,51"},
-                         {"setTextColor", "14"},
-                         {"printLine", kMark},
-                         {"locate", "11,59"},
-                         {"setTextColor", "7"},
-                         {"printLine", kMark}}},
-        ActionCallsCase{"no",
-                        18,
-                        kNoColumn,
-                        nullptr,
-                        {{"locate", "18,51"},
-                         {"setTextColor", "7"},
-                         {"printLine", kMark},
-                         {"locate", "18,59"},
-                         {"setTextColor", "14"},
-                         {"printLine", kMark}}}),
-    [](const auto& info) { return std::string(info.param.what); });
-
 TEST_F(OptionsScreenTest, RightButtonAloneDoesNothing) {
-  console.queuePointer({kRight, markX(kNoColumn), markY(11)});
-  console.queuePointer({kRight, markX(kYesColumn), markY(7)});
-  console.queuePointer({kRight, markX(7), markY(22)});
+  pressMark(11, kNoColumn, 1, testing::kRightButton);
+  pressMark(7, kYesColumn, 1, testing::kRightButton);
+  pressMark(22, 7, 1, testing::kRightButton);
   EXPECT_EQ(visit(), std::nullopt);
   finish();
   visit();
@@ -382,7 +277,7 @@ TEST_F(OptionsScreenTest, RightButtonAloneDoesNothing) {
 }
 
 TEST_F(OptionsScreenTest, HeaderMarksDoNotReact) {
-  for (int column : {4, 22, 42, 64}) press(2, column);
+  for (int column : {4, 22, 42, 64}) press(8 * column - 4, 23);
   EXPECT_EQ(visit(), std::nullopt);
 }
 

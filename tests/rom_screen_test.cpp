@@ -20,6 +20,7 @@
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
 #include "support/golden.hpp"
+#include "support/screen_fixture.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vanto {
@@ -30,9 +31,9 @@ using testing::cellsShow;
 
 // A headless console whose listing command only records what it was asked to
 // run, and where the cursor and colour stood when it ran.
-class RomScreenTest : public testing::CurrentDirFixture {
+class RomScreenTest : public testing::ScreenFixture {
  protected:
-  RomScreenTest() : state(console) {
+  RomScreenTest() : ScreenFixture(runRomScreen) {
     console.setShellHandler([this](const std::string& command) {
       commands.push_back(command);
       shellCursor = {console.cursorRow(), console.cursorColumn()};
@@ -56,15 +57,6 @@ class RomScreenTest : public testing::CurrentDirFixture {
     return next;
   }
 
-  std::vector<std::string> callNames() const {
-    std::vector<std::string> names;
-    for (const testing::RecordedCall& call : recorder.calls()) names.push_back(call.name);
-    return names;
-  }
-
-  HeadlessConsole console;
-  testing::CallRecorder recorder{console};
-  ProgramState state;
   std::vector<std::string> commands;
   std::vector<std::string> listing;
   std::pair<int, int> shellCursor{0, 0};

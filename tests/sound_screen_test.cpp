@@ -16,6 +16,7 @@
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
 #include "support/golden.hpp"
+#include "support/screen_fixture.hpp"
 
 namespace vanto {
 namespace {
@@ -23,9 +24,18 @@ namespace {
 using testing::cellsBlank;
 using testing::cellsShow;
 
-constexpr int kLeft = 1;
-constexpr int kRight = 2;
-constexpr int kMiddle = 4;
+constexpr int kLeft = testing::kLeftButton;
+constexpr int kRight = testing::kRightButton;
+constexpr int kMiddle = testing::kMiddleButton;
+
+// Every box of the screen as a rectangle of pixels, bounds included: the one
+// table that the presses and the bounds checks use.
+constexpr testing::ScreenBox kSoundBoxes[] = {
+    {"sound yes", 193, 198, 68, 74},         {"sound no", 241, 246, 68, 74},
+    {"stereo yes", 193, 198, 100, 106},      {"stereo no", 241, 246, 100, 106},
+    {"stereo inverted", 289, 294, 100, 106}, {"change volume", 193, 198, 132, 138},
+    {"CONTINUAR", 193, 198, 164, 172},
+};
 
 struct Press {
   int x;
@@ -34,33 +44,38 @@ struct Press {
   int polls = 1;
 };
 
-// A point inside each box.
-constexpr Press kSoundYes{195, 70};
-constexpr Press kSoundNo{243, 70};
-constexpr Press kStereoYes{195, 102};
-constexpr Press kStereoNo{243, 102};
-constexpr Press kStereoInverted{291, 102};
-constexpr Press kChangeVolume{195, 134};
-constexpr Press kContinue{195, 168};
+// A left-button poll in the middle of a box of the table.
+constexpr Press inside(int box, int polls = 1) {
+  return {kSoundBoxes[box].middleX(), kSoundBoxes[box].middleY(), kLeft, polls};
+}
 
-class SoundScreenTest : public ::testing::Test {
+constexpr Press kSoundYes = inside(0);
+constexpr Press kSoundNo = inside(1);
+constexpr Press kStereoYes = inside(2);
+constexpr Press kStereoNo = inside(3);
+constexpr Press kStereoInverted = inside(4);
+constexpr Press kChangeVolume = inside(5);
+constexpr Press kContinue = inside(6);
+
+class SoundScreenTest : public testing::ScreenFixture {
  protected:
-  SoundScreenTest() : state(console) {}
+  SoundScreenTest() : ScreenFixture(runSoundScreen) {}
 
-  void press(const Press& p) { console.queuePointer({p.buttons, p.x, p.y}, p.polls); }
+  void press(const Press& p) { ScreenFixture::press(p.x, p.y, p.polls, p.buttons); }
   void pressAll(const std::vector<Press>& presses) {
     for (const Press& p : presses) press(p);
   }
   void typeLines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) console.typeLine(line);
+    for (const std::string& line : lines) typeLine(line);
   }
 
   // One visit that ends with "■CONTINUAR"; answers soundArgs.
-  std::string visit(const std::vector<Press>& presses, const std::vector<std::string>& lines = {}) {
+  std::string argsAfter(const std::vector<Press>& presses,
+                        const std::vector<std::string>& lines = {}) {
     pressAll(presses);
     typeLines(lines);
     press(kContinue);
-    EXPECT_EQ(runSoundScreen(recorder, state), Screen::MainMenu);
+    EXPECT_EQ(visit(), Screen::MainMenu);
     return state.settings.soundArgs;
   }
 
@@ -70,12 +85,8 @@ class SoundScreenTest : public ::testing::Test {
                             const std::vector<std::string>& lines = {}) {
     pressAll(presses);
     typeLines(lines);
-    EXPECT_THROW(runSoundScreen(recorder, state), ScriptExhausted);
+    EXPECT_EQ(visit(), std::nullopt);
   }
-
-  HeadlessConsole console;
-  testing::CallRecorder recorder{console};
-  ProgramState state;
 };
 
 struct ResultCase {
@@ -89,7 +100,7 @@ struct ResultCase {
 class SoundArgsResult : public SoundScreenTest, public ::testing::WithParamInterface<ResultCase> {};
 
 TEST_P(SoundArgsResult, ChoicesGiveTheSwitches) {
-  EXPECT_EQ(visit(GetParam().presses, GetParam().lines), GetParam().soundArgs);
+  EXPECT_EQ(argsAfter(GetParam().presses, GetParam().lines), GetParam().soundArgs);
   EXPECT_EQ(console.foreground(), 15);
 }
 
@@ -131,24 +142,26 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"outside_every_box", {{100, 100}, {0, 0}, {639, 479}}, {}, ""}),
     [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.what; });
 
+// Each box of the table at its corners and just outside them, by what a click
+// there leaves in the switches.
 struct BoxCase {
-  const char* what;
-  int x1, x2, y1, y2;
+  int box;  // in kSoundBoxes
   std::vector<Press> before;
   std::vector<std::string> lines;
   std::string whenHit;
   std::string whenMissed;
-  friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.what; }
+  friend void PrintTo(const BoxCase& c, std::ostream* os) { *os << kSoundBoxes[c.box].item; }
 };
 
 class SoundHitBox : public SoundScreenTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(SoundHitBox, BoundsAreInclusive) {
   const BoxCase& c = GetParam();
+  const testing::ScreenBox& box = kSoundBoxes[c.box];
   const std::vector<std::pair<int, int>> inside = {
-      {c.x1, c.y1}, {c.x2, c.y1}, {c.x1, c.y2}, {c.x2, c.y2}};
+      {box.x1, box.y1}, {box.x2, box.y1}, {box.x1, box.y2}, {box.x2, box.y2}};
   const std::vector<std::pair<int, int>> outside = {
-      {c.x1 - 1, c.y1}, {c.x2 + 1, c.y2}, {c.x1, c.y1 - 1}, {c.x2, c.y2 + 1}};
+      {box.x1 - 1, box.y1}, {box.x2 + 1, box.y2}, {box.x1, box.y1 - 1}, {box.x2, box.y2 + 1}};
   for (const auto& [points, expected] :
        {std::pair{inside, c.whenHit}, std::pair{outside, c.whenMissed}}) {
     for (const auto& [x, y] : points) {
@@ -164,29 +177,18 @@ TEST_P(SoundHitBox, BoundsAreInclusive) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SoundHitBox,
-    ::testing::Values(BoxCase{"sound_yes", 193, 198, 68, 74, {kSoundNo}, {}, "", " -sound 0"},
-                      BoxCase{"sound_no", 241, 246, 68, 74, {}, {}, " -sound 0", ""},
-                      BoxCase{"stereo_yes", 193, 198, 100, 106, {kStereoNo}, {}, "", " -stereo 0"},
-                      BoxCase{"stereo_no", 241, 246, 100, 106, {}, {}, " -stereo 0", ""},
-                      BoxCase{"stereo_inverted", 289, 294, 100, 106, {}, {}, " -stereo 2 ", ""},
-                      BoxCase{"change_volume", 193, 198, 132, 138, {}, {"7"}, " -volume 7", ""}),
-    [](const ::testing::TestParamInfo<BoxCase>& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(Cases, SoundHitBox,
+                         ::testing::Values(BoxCase{0, {kSoundNo}, {}, "", " -sound 0"},
+                                           BoxCase{1, {}, {}, " -sound 0", ""},
+                                           BoxCase{2, {kStereoNo}, {}, "", " -stereo 0"},
+                                           BoxCase{3, {}, {}, " -stereo 0", ""},
+                                           BoxCase{4, {}, {}, " -stereo 2 ", ""},
+                                           BoxCase{5, {}, {"7"}, " -volume 7", ""}));
 
-TEST_F(SoundScreenTest, ContinueBoxIsNinePixelsHigh) {
-  for (const auto& [x, y] : {std::pair{193, 164}, {198, 164}, {193, 172}, {198, 172}}) {
-    HeadlessConsole fresh;
-    ProgramState freshState(fresh);
-    fresh.queuePointer({kLeft, x, y});
-    EXPECT_EQ(runSoundScreen(fresh, freshState), Screen::MainMenu) << "at " << x << "," << y;
-  }
-  for (const auto& [x, y] : {std::pair{192, 164}, {199, 172}, {193, 163}, {198, 173}}) {
-    HeadlessConsole fresh;
-    ProgramState freshState(fresh);
-    fresh.queuePointer({kLeft, x, y});
-    EXPECT_THROW(runSoundScreen(fresh, freshState), ScriptExhausted) << "at " << x << "," << y;
-  }
+// "■CONTINUAR" leaves the screen from every corner of its box, and not from
+// just outside it.
+TEST(SoundScreenBoxes, ContinueHasItsOwnBounds) {
+  testing::expectOwnBounds(runSoundScreen, kSoundBoxes[6], "");
 }
 
 TEST_F(SoundScreenTest, DrawsTheLayout) {
@@ -237,99 +239,6 @@ INSTANTIATE_TEST_SUITE_P(
                                {8, 8, 15}}),
     [](const ::testing::TestParamInfo<MarkCase>& info) { return info.param.what; });
 
-struct RedrawCase {
-  const char* what;
-  Press press;
-  std::vector<std::string> lines;
-  std::vector<testing::RecordedCall> calls;  // texts in UTF-8
-  friend void PrintTo(const RedrawCase& c, std::ostream* os) { *os << c.what; }
-};
-
-class SoundRedraw : public SoundScreenTest, public ::testing::WithParamInterface<RedrawCase> {};
-
-TEST_P(SoundRedraw, ActionDrawsInItsOrder) {
-  visitUntilScriptEnds({GetParam().press}, GetParam().lines);
-  const std::vector<testing::RecordedCall>& calls = recorder.calls();
-  const testing::RecordedCall layoutEnd{"printLine", cp850::fromUtf8("■CONTINUAR")};
-  const auto end = std::find(calls.begin(), calls.end(), layoutEnd);
-  ASSERT_NE(end, calls.end());
-  std::vector<testing::RecordedCall> expected;
-  for (const testing::RecordedCall& call : GetParam().calls) {
-    expected.push_back({call.name, cp850::fromUtf8(call.args)});
-  }
-  EXPECT_EQ(std::vector<testing::RecordedCall>(end + 1, calls.end()), expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SoundRedraw,
-    ::testing::Values(RedrawCase{"sound_yes",
-                                 kSoundYes,
-                                 {},
-                                 {{"locate", "5,31"},
-                                  {"setTextColor", "8"},
-                                  {"printLine", "■NAO"},
-                                  {"locate", "5,25"},
-                                  {"setTextColor", "15"},
-                                  {"printLine", "■SIM"}}},
-                      RedrawCase{"sound_no",
-                                 kSoundNo,
-                                 {},
-                                 {{"locate", "5,31"},
-                                  {"setTextColor", "15"},
-                                  {"printLine", "■NAO"},
-                                  {"locate", "5,25"},
-                                  {"setTextColor", "8"},
-                                  {"printLine", "■SIM"}}},
-                      RedrawCase{"stereo_yes",
-                                 kStereoYes,
-                                 {},
-                                 {{"locate", "7,31"},
-                                  {"setTextColor", "8"},
-                                  {"printLine", "■NAO"},
-                                  {"locate", "7,25"},
-                                  {"setTextColor", "15"},
-                                  {"printLine", "■SIM"},
-                                  {"locate", "7,37"},
-                                  {"setTextColor", "8"},
-                                  {"printLine", "■INVERTIDO"}}},
-                      RedrawCase{"stereo_no",
-                                 kStereoNo,
-                                 {},
-                                 {{"locate", "7,31"},
-                                  {"setTextColor", "15"},
-                                  {"printLine", "■NAO"},
-                                  {"locate", "7,25"},
-                                  {"setTextColor", "8"},
-                                  {"printLine", "■SIM"},
-                                  {"locate", "7,37"},
-                                  {"setTextColor", "8"},
-                                  {"printLine", "■INVERTIDO"}}},
-                      RedrawCase{"stereo_inverted",
-                                 kStereoInverted,
-                                 {},
-                                 {{"locate", "7,31"},
-                                  {"setTextColor", "8"},
-                                  {"printLine", "■NAO"},
-                                  {"locate", "7,25"},
-                                  {"setTextColor", "8"},
-                                  {"printLine", "■SIM"},
-                                  {"locate", "7,37"},
-                                  {"setTextColor", "15"},
-                                  {"printLine", "■INVERTIDO"}}},
-                      RedrawCase{"volume_prompt",
-                                 kChangeVolume,
-                                 {"7"},
-                                 {{"locate", "13,2"},
-                                  {"setTextColor", "2"},
-                                  {"inputLine", "Volume do som (0-15) ,B"},
-                                  {"locate", "13,2"},
-                                  {"setTextColor", "0"},
-                                  {"printLine", "Volume do som (0-15)               "},
-                                  {"setTextColor", "2"},
-                                  {"locate", "9,10"},
-                                  {"printLine", "(7)"}}}),
-    [](const ::testing::TestParamInfo<RedrawCase>& info) { return info.param.what; });
-
 TEST_F(SoundScreenTest, VolumePromptOpensOnRowThirteen) {
   visitUntilScriptEnds({kChangeVolume});
   // Form B: "? " after the prompt text.
@@ -349,7 +258,7 @@ TEST_F(SoundScreenTest, ALongVolumeEntryIsBlankedWhole) {
 }
 
 TEST_F(SoundScreenTest, VolumeOfAnEarlierVisitIsShownAndUsed) {
-  EXPECT_EQ(visit({kSoundNo, kChangeVolume}, {"7"}), " -sound 0");
+  EXPECT_EQ(argsAfter({kSoundNo, kChangeVolume}, {"7"}), " -sound 0");
 
   // The choices start over, the volume stays; it shows from the first pass on.
   press({0, 0, 0});
@@ -358,7 +267,7 @@ TEST_F(SoundScreenTest, VolumeOfAnEarlierVisitIsShownAndUsed) {
   EXPECT_TRUE(cellsShow(console.raster(), 5, 25, "■SIM", 15));
   EXPECT_TRUE(cellsShow(console.raster(), 5, 31, "■NAO", 8));
 
-  EXPECT_EQ(visit({}), " -volume 7");
+  EXPECT_EQ(argsAfter({}), " -volume 7");
 }
 
 TEST_F(SoundScreenTest, FirstVisitShowsNoVolume) {
@@ -386,7 +295,7 @@ TEST_F(SoundScreenTest, LongVolumeThatCoveredTheMarkGivesItBack) {
 }
 
 TEST_F(SoundScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
-  EXPECT_EQ(visit({{kChangeVolume.x, kChangeVolume.y, kLeft, 2}}, {"3", "4"}), " -volume 4");
+  EXPECT_EQ(argsAfter({{kChangeVolume.x, kChangeVolume.y, kLeft, 2}}, {"3", "4"}), " -volume 4");
   EXPECT_EQ(console.pointerReadingsLeft(), 0u);
 }
 

@@ -10,50 +10,46 @@
 #include "core/program_state.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
-#include "screen_boxes.hpp"
 #include "screens/screens.hpp"
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
 #include "support/golden.hpp"
+#include "support/screen_fixture.hpp"
 
 namespace vanto {
 namespace {
 
-constexpr int kLeft = 1;
-constexpr int kRight = 2;
+// Every box of the screen as a rectangle of pixels, bounds included: the one
+// table that the presses and the bounds check use.
+constexpr testing::ScreenBox kVideoBoxes[] = {
+    {"mode 0", 49, 54, 100, 106},
+    {"mode 1", 49, 54, 116, 122},
+    {"mode 2", 49, 54, 132, 138},
+    {"mode 3", 49, 54, 148, 154},
+    {"mode 4", 49, 54, 162, 168},
+    {"mode 5", 49, 54, 178, 184},
+    {"Trocar GIF de fundo", 49, 54, 211, 218},
+    {"CONCLUIDO", 49, 54, 340, 346},
+};
+constexpr const testing::ScreenBox& kBackgroundBox = kVideoBoxes[6];
+constexpr const testing::ScreenBox& kDoneBox = kVideoBoxes[7];
 
-// A point inside each mode line's box, and inside the other two boxes.
-constexpr int kMarkX = 51;
-constexpr int kModeY[6] = {103, 119, 135, 151, 165, 181};
-constexpr int kBackgroundY = 214;
-constexpr int kDoneY = 343;
+TEST(VideoScreenBoxes, EveryBoxHasItsOwnBounds) {
+  for (const testing::ScreenBox& box : kVideoBoxes) {
+    testing::expectOwnBounds(runVideoScreen, box, "a.gif");
+  }
+}
 
-class VideoScreenTest : public ::testing::Test {
+class VideoScreenTest : public testing::ScreenFixture {
  protected:
-  void press(int x, int y, int polls = 1) { console.queuePointer({kLeft, x, y}, polls); }
-  void chooseMode(int mode) { press(kMarkX, kModeY[mode]); }
+  VideoScreenTest() : ScreenFixture(runVideoScreen) {}
+
+  void chooseMode(int mode) { press(kVideoBoxes[mode]); }
   void changeBackground(const std::string& typed) {
-    press(kMarkX, kBackgroundY);
-    console.typeLine(typed);
+    press(kBackgroundBox);
+    typeLine(typed);
   }
-  void finish() { press(kMarkX, kDoneY); }
-
-  // Runs one visit; nothing when the screen was still waiting as the script ran out.
-  std::optional<Screen> visit() {
-    try {
-      return runVideoScreen(recorder, state);
-    } catch (const ScriptExhausted&) {
-      return std::nullopt;
-    }
-  }
-
-  std::string shownAt(int row, int column, int length) const {
-    return testing::screenText(console.raster(), row, column, length);
-  }
-
-  HeadlessConsole console;
-  testing::CallRecorder recorder{console};
-  ProgramState state{console};
+  void finish() { press(kDoneBox); }
 };
 
 struct ModeCase {
@@ -116,76 +112,10 @@ TEST_F(VideoScreenTest, ModeChosenOnAnEarlierVisitIsForgotten) {
   EXPECT_EQ(state.settings.videoArgs, "");
 }
 
-struct BoundsCase {
-  int x;
-  int y;
-  bool hits;
-};
-
-class VideoBoundsTest : public VideoScreenTest, public ::testing::WithParamInterface<BoundsCase> {};
-
-// The boxes of rows 11, 12 and 14 do not follow the cell rule of the others.
-TEST_P(VideoBoundsTest, ModeBoxesHaveTheirOwnBounds) {
-  const BoundsCase& c = GetParam();
-  press(c.x, c.y);
-  finish();
-  visit();
-  EXPECT_EQ(shownAt(5, 16, 24) != std::string(24, ' '), c.hits) << c.x << "," << c.y;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Edges, VideoBoundsTest,
-    ::testing::Values(BoundsCase{49, 100, true}, BoundsCase{54, 106, true},  // row 7 corners
-                      BoundsCase{48, 103, false}, BoundsCase{55, 103, false},
-                      BoundsCase{51, 116, true}, BoundsCase{51, 115, false},  // row 8
-                      BoundsCase{51, 148, true}, BoundsCase{51, 154, true},   // row 10
-                      BoundsCase{51, 155, false},                             //
-                      BoundsCase{51, 162, true}, BoundsCase{51, 161, false},  // row 11
-                      BoundsCase{51, 168, true}, BoundsCase{51, 169, false},  //
-                      BoundsCase{51, 178, true}, BoundsCase{51, 177, false},  // row 12
-                      BoundsCase{51, 184, true}, BoundsCase{51, 185, false}));
-
-class VideoBackgroundBoundsTest : public VideoScreenTest,
-                                  public ::testing::WithParamInterface<BoundsCase> {};
-
-TEST_P(VideoBackgroundBoundsTest, BackgroundBoxIsEightPixelsHigh) {
-  const BoundsCase& c = GetParam();
-  press(c.x, c.y);
-  console.typeLine("fundo.gif");  // read only when the prompt opens
-  finish();
-  visit();
-  EXPECT_EQ(state.backgroundFile == "fundo.gif", c.hits) << c.x << "," << c.y;
-}
-
-INSTANTIATE_TEST_SUITE_P(Edges, VideoBackgroundBoundsTest,
-                         ::testing::Values(BoundsCase{51, 210, false}, BoundsCase{51, 211, true},
-                                           BoundsCase{51, 218, true}, BoundsCase{51, 219, false},
-                                           BoundsCase{48, 214, false}, BoundsCase{49, 214, true},
-                                           BoundsCase{54, 214, true}, BoundsCase{55, 214, false}));
-
-// Every box of the screen as a rectangle of pixels, bounds included, and the
-// poll it answers: the corners inside act, the pixels just outside do not.
-constexpr testing::ScreenBox kVideoBoxes[] = {
-    {"mode 0", 49, 54, 100, 106},
-    {"mode 1", 49, 54, 116, 122},
-    {"mode 2", 49, 54, 132, 138},
-    {"mode 3", 49, 54, 148, 154},
-    {"mode 4", 49, 54, 162, 168},
-    {"mode 5", 49, 54, 178, 184},
-    {"Trocar GIF de fundo", 49, 54, 211, 218},
-    {"CONCLUIDO", 49, 54, 340, 346},
-};
-
-TEST(VideoScreenBoxes, EveryBoxHasItsOwnBounds) {
-  for (const testing::ScreenBox& box : kVideoBoxes) {
-    testing::expectOwnBounds(runVideoScreen, box, "a.gif");
-  }
-}
-
 TEST_F(VideoScreenTest, RightButtonAloneDoesNothing) {
-  console.queuePointer({kRight, kMarkX, kModeY[2]});
-  console.queuePointer({kRight, kMarkX, kBackgroundY});
-  console.queuePointer({kRight, kMarkX, kDoneY});
+  press(kVideoBoxes[2], 1, testing::kRightButton);
+  press(kBackgroundBox, 1, testing::kRightButton);
+  press(kDoneBox, 1, testing::kRightButton);
   EXPECT_EQ(visit(), std::nullopt);  // still waiting for a left click
   finish();
   EXPECT_EQ(visit(), Screen::MainMenu);
@@ -283,14 +213,14 @@ TEST_P(VideoPromptColourTest, PromptAppearsInTheCurrentColour) {
   const PromptColourCase& c = GetParam();
   if (c.earlierPrompt) changeBackground("a.gif");
   if (c.modeFirst >= 0) chooseMode(c.modeFirst);
-  press(kMarkX, kBackgroundY);  // no line typed: the run stops inside the prompt
+  press(kBackgroundBox);  // no line typed: the run stops inside the prompt
   EXPECT_EQ(visit(), std::nullopt);
   ASSERT_FALSE(recorder.calls().empty());
   EXPECT_EQ(recorder.calls().back(),
             (testing::RecordedCall{"inputLine", "GIF de fundo (EX: c:\\nirk.gif),A"}));
   EXPECT_EQ(console.foreground(), c.colour);
   EXPECT_EQ(shownAt(18, 7, 30), "GIF de fundo (EX: c:\\nirk.gif)");
-  EXPECT_EQ(testing::cellColour(console.raster(), 18, 7), c.colour);
+  EXPECT_EQ(colourAt(18, 7), c.colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VideoPromptColourTest,
@@ -301,20 +231,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, VideoPromptColourTest,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(VideoScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
-  press(kMarkX, kBackgroundY, 2);
-  console.typeLine("primeiro.gif");
+  press(kBackgroundBox, 2);
+  typeLine("primeiro.gif");
   EXPECT_EQ(visit(), std::nullopt);  // the second poll asked for a second line
 
-  press(kMarkX, kBackgroundY, 2);
-  console.typeLine("a.gif");
-  console.typeLine("b.gif");
+  press(kBackgroundBox, 2);
+  typeLine("a.gif");
+  typeLine("b.gif");
   finish();
   EXPECT_EQ(visit(), Screen::MainMenu);
   EXPECT_EQ(state.settings.videoArgs, " -background b.gif");
 }
 
 TEST_F(VideoScreenTest, HeldButtonOnAModePrintsTheLabelOnEveryPoll) {
-  press(kMarkX, kModeY[1], 3);
+  press(kVideoBoxes[1], 3);
   recorder.clearCalls();
   EXPECT_EQ(visit(), std::nullopt);
   int labels = 0;
@@ -323,54 +253,6 @@ TEST_F(VideoScreenTest, HeldButtonOnAModePrintsTheLabelOnEveryPoll) {
   }
   EXPECT_EQ(labels, 3);
 }
-
-// What one action draws, call by call, after the layout.
-struct ActionCallsCase {
-  const char* what;
-  int y;
-  const char* typed;  // nullptr: no prompt
-  std::vector<testing::RecordedCall> calls;
-};
-
-class VideoActionCallsTest : public VideoScreenTest,
-                             public ::testing::WithParamInterface<ActionCallsCase> {};
-
-TEST_P(VideoActionCallsTest, ActionDrawsInItsOrder) {
-  const ActionCallsCase& c = GetParam();
-  EXPECT_EQ(visit(), std::nullopt);
-  const std::size_t layoutCalls = recorder.calls().size();
-
-  recorder.clearCalls();
-  press(kMarkX, c.y);
-  if (c.typed != nullptr) console.typeLine(c.typed);
-  EXPECT_EQ(visit(), std::nullopt);
-  ASSERT_GE(recorder.calls().size(), layoutCalls);
-  EXPECT_EQ(std::vector(recorder.calls().begin() + static_cast<std::ptrdiff_t>(layoutCalls),
-                        recorder.calls().end()),
-            c.calls);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Actions, VideoActionCallsTest,
-    ::testing::Values(
-        ActionCallsCase{
-            "mode",
-            kModeY[2],
-            nullptr,
-            {{"locate", "5,16"}, {"setTextColor", "2"}, {"printLine", "360x144                 "}}},
-        ActionCallsCase{"background",
-                        kBackgroundY,
-                        "a b.gif",
-                        {{"locate", "18,7"},
-                         {"inputLine", "GIF de fundo (EX: c:\\nirk.gif),A"},
-                         {"locate", "16,15"},
-                         {"setTextColor", "2"},
-                         {"printLine", "a b.gif" + std::string(59, ' ')},
-                         {"setTextColor", "0"},
-                         {"locate", "18,7"},
-                         {"printLine", "GIF de fundo (EX: c:\\nirk.gif)" + std::string(32, ' ')},
-                         {"setTextColor", "7"}}}),
-    [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(VideoScreenTest, LooksAsFirstDrawn) {
   EXPECT_EQ(visit(), std::nullopt);

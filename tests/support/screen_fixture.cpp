@@ -1,29 +1,20 @@
-#pragma once
-// Checks a settings screen's boxes as rectangles of pixels, bounds included: one
-// left-button poll at a corner inside makes a fresh screen act (draw, open a
-// prompt or leave), a poll just outside does nothing.
-
-#include <gtest/gtest.h>
+#include "support/screen_fixture.hpp"
 
 #include <cstddef>
-#include <string>
 
-#include "core/program_state.hpp"
-#include "platform/headless/headless_console.hpp"
-#include "support/call_recorder.hpp"
+#include "support/cell_reader.hpp"
 
 namespace vanto::testing {
 
-struct ScreenBox {
-  const char* item;
-  int x1, x2, y1, y2;
-};
+std::string ScreenFixture::shownAt(int row, int column, int length) const {
+  return screenText(console.raster(), row, column, length);
+}
 
-using ScreenRun = Screen (*)(Console&, ProgramState&);
+int ScreenFixture::colourAt(int row, int column) const {
+  return cellColour(console.raster(), row, column);
+}
 
-// Whether one left-button poll at (x, y) makes a fresh screen do anything;
-// `typedLine` answers a prompt should one open.
-inline bool screenActsOn(ScreenRun run, int x, int y, const std::string& typedLine) {
+bool screenActsOn(ScreenRun run, int x, int y, const std::string& typedLine) {
   HeadlessConsole referenceConsole;
   CallRecorder reference{referenceConsole};
   ProgramState referenceState{reference};
@@ -36,7 +27,7 @@ inline bool screenActsOn(ScreenRun run, int x, int y, const std::string& typedLi
   HeadlessConsole console;
   CallRecorder recorder{console};
   ProgramState state{recorder};
-  console.queuePointer({1, x, y});
+  console.queuePointer({kLeftButton, x, y});
   console.typeLine(typedLine);
   try {
     run(recorder, state);
@@ -46,9 +37,11 @@ inline bool screenActsOn(ScreenRun run, int x, int y, const std::string& typedLi
   }
 }
 
-inline void expectOwnBounds(ScreenRun run, const ScreenBox& box, const std::string& typedLine) {
+void expectOwnBounds(ScreenRun run, const ScreenBox& box, const std::string& typedLine) {
   SCOPED_TRACE(box.item);
   EXPECT_TRUE(screenActsOn(run, box.x1, box.y1, typedLine));
+  EXPECT_TRUE(screenActsOn(run, box.x2, box.y1, typedLine));
+  EXPECT_TRUE(screenActsOn(run, box.x1, box.y2, typedLine));
   EXPECT_TRUE(screenActsOn(run, box.x2, box.y2, typedLine));
   EXPECT_FALSE(screenActsOn(run, box.x1 - 1, box.y1, typedLine));
   EXPECT_FALSE(screenActsOn(run, box.x2 + 1, box.y2, typedLine));
