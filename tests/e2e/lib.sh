@@ -19,6 +19,8 @@
 #                               answers 1 (and saves a screenshot) when it does not
 #   e2e_shows X Y RRGGBB TIMEOUT WHAT  e2e_wait_pixel, and the test fails naming WHAT
 #   e2e_menu_shown              until the main menu is drawn whole
+#   e2e_key_awaited             until the window says a key is awaited after the
+#                               emulator (keys pressed before that are not taken)
 #   e2e_wait_file PATH [timeout_s]   until the file exists; 1 when it does not
 #   e2e_wait_nirk_record        until the stand-in nirk has written its record of a
 #                               run whole to $NIRK_ARGS_FILE; fails the test if it never starts
@@ -236,6 +238,12 @@ e2e_click() {
 }
 
 e2e_type() {
+  # Characters beyond ASCII go into the keyboard map first, for good (see
+  # keymap_for_text.cpp): typed through a mapping of a moment, a busy program
+  # would find nothing there when it looks the key up.
+  if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
+    "$VANTO_TEST_HELPERS/keymap_for_text" "$1" || e2e_fail "cannot put \"$1\" in the keyboard map"
+  fi
   xdotool type --delay 40 -- "$1"
 }
 
@@ -293,6 +301,12 @@ e2e_shows() {  # X Y RRGGBB TIMEOUT WHAT
 e2e_menu_shown() {
   e2e_shows 331 23 FFFF55 60 "the menu's mark of Configurar Video, row 2"
   e2e_shows 267 439 FFFF55 10 "the menu's EXECUTAR mark, row 28, drawn last"
+}
+
+# The stem of the "T" of "Tecle algo para continuar." at the end of row 30: the
+# window shows it once the emulator has ended and the program waits for a key.
+e2e_key_awaited() {
+  e2e_shows 436 470 AAAAAA 20 "the hint that a key is awaited"
 }
 
 e2e_wait_file() {

@@ -44,7 +44,7 @@ pkill -TERM -P "$bridge" || e2e_fail "mgba is not the bridge's child"
 for _ in $(seq 100); do kill -0 "$bridge" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$bridge" 2>/dev/null && e2e_fail "the bridge did not end with the game"
 
-sleep 0.5
+e2e_key_awaited
 e2e_key space
 e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "a key did not bring the menu back"
 echo "PASS: the game ran in mGBA and the front-end came back"

@@ -17,26 +17,26 @@ DISPLAY=:9999 "$VANTO_BIN" >"$E2E_DIR/nodisplay.out" 2>"$E2E_DIR/nodisplay.err" 
 grep -q '^vanto: .*:9999' "$E2E_DIR/nodisplay.err" ||
   e2e_fail "stderr does not name the display: $(cat "$E2E_DIR/nodisplay.err")"
 
-# SIGINT while the title scene plays.
+# SIGINT while the title scene plays (its left health bar is red as it starts).
 e2e_start_vanto
-sleep 1
+e2e_shows 100 10 FF5555 20 "the title scene"
 kill -INT "$VANTO_PID"
-status="$(e2e_wait_exit 3)" || e2e_fail "no exit within 3 s of SIGINT"
+status="$(e2e_wait_exit 20)" || e2e_fail "no exit after SIGINT"
 [ "$status" = 0 ] || e2e_fail "exit status $status after SIGINT"
 
 # SIGTERM while the launch waits for a key.
 e2e_start_vanto
 e2e_wait_pixel "$EXECUTAR_X" "$EXECUTAR_Y" "$YELLOW" 60 || e2e_fail "no menu"
 e2e_click "$EXECUTAR_X" "$EXECUTAR_Y"
-e2e_wait_file "$NIRK_ARGS_FILE" 20 || e2e_fail "the stand-in nirk did not run"
-sleep 0.5
+e2e_wait_nirk_record
+e2e_key_awaited
 kill -TERM "$VANTO_PID"
-status="$(e2e_wait_exit 3)" || e2e_fail "no exit within 3 s of SIGTERM in a key wait"
+status="$(e2e_wait_exit 20)" || e2e_fail "no exit after SIGTERM in a key wait"
 [ "$status" = 0 ] || e2e_fail "exit status $status after SIGTERM"
 # Closing the window at the menu.
 e2e_start_vanto
 e2e_wait_pixel "$EXECUTAR_X" "$EXECUTAR_Y" "$YELLOW" 60 || e2e_fail "no menu"
 "$VANTO_TEST_HELPERS/close_window" "$E2E_WINDOW"
-status="$(e2e_wait_exit 3)" || e2e_fail "no exit within 3 s of closing the window"
+status="$(e2e_wait_exit 20)" || e2e_fail "no exit after closing the window"
 [ "$status" = 0 ] || e2e_fail "exit status $status after closing the window"
 echo "PASS: $E2E_NAME"

@@ -56,7 +56,6 @@ e2e_wait_pixel "${volume_prompt[@]}" "$GREEN" 20 || e2e_fail "the volume prompt 
 e2e_type "7"
 e2e_key Return
 e2e_wait_pixel "${volume_prompt[@]}" 000000 20 || e2e_fail "the volume prompt was not blanked"
-sleep 0.5
 e2e_click "${continue_mark[@]}"
 
 # Were the ROM screen or the volume prompt open again, these clicks would go
@@ -67,18 +66,21 @@ e2e_wait_file "$NIRK_ARGS_FILE" 20 || {
   e2e_shot double_click_stuck
   e2e_fail "nirk was not started: a stale click reopened a screen"
 }
-sleep 0.5
+e2e_wait_nirk_record
 got="$(tr '\n' ' ' <"$NIRK_ARGS_FILE")"
 [ "$got" = "$roms/MELDAX.* -volume 7 -- " ] || e2e_fail "nirk got '$got'"
 
 # A key starts the program over with the title scene; the pointer still rests on
 # "■EXECUTAR", where it clicks while the fighters play.
+e2e_key_awaited
 e2e_key space
 e2e_wait_pixel "${health_bar[@]}" FF5555 20 || e2e_fail "no title scene after a key"
-sleep 2
 xdotool click 1
 wait_menu
-sleep 1.5
+# Had the click counted, the menu's first poll would have started the game; a
+# screen opened from the menu now shows that the menu has polled since.
+e2e_click "${sound_mark[@]}"
+e2e_wait_pixel "${sound_mark[@]}" "$BLUE" 20 || e2e_fail "the sound screen did not open"
 runs="$(grep -cx -- '--' "$NIRK_ARGS_FILE")"
 [ "$runs" = 1 ] || e2e_fail "nirk ran $runs times: a click during the title scene started the game"
 echo "PASS"
