@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Typed lines in the real window: the editing keys change what reaches the
 # emulator, the cursor follows them, a click answers "Tecle algo para
-# continuar.", Up brings back the last entry and Ctrl+V pastes the clipboard's
-# first line.
+# continuar.", Up brings back the last entry, and the middle button and Ctrl+V
+# paste the clipboard's first line.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -71,6 +71,13 @@ e2e_type "A"
 e2e_key Home Delete
 e2e_shows "$(cursor_x 42)" 63 "$GREY" 10 "the cursor at the start after Home"
 e2e_shot line_edited
+# Insert switches to overwriting: the cursor becomes the lower half of its cell
+# (y 56 to 63 on row 4), here the blank cell after the line; again, and it is the
+# underline once more.
+e2e_key End Insert
+e2e_shows "$(cursor_x 48)" 57 "$GREY" 10 "the overwrite cursor after Insert"
+e2e_key Insert
+e2e_shows "$(cursor_x 48)" 57 "$BLACK" 10 "the underline again after a second Insert"
 e2e_key Return
 launch
 got="$(nirk_first_arg 1)"
@@ -85,15 +92,20 @@ for _ in $(seq 10); do
 done
 [ "$back" = 1 ] || e2e_fail "a click did not answer the prompt after the emulator"
 
-# Up brings back the last entry of the prompt; Escape clears it again; Ctrl+V
-# pastes the clipboard's first line.
+# Up brings back the last entry of the prompt; Escape clears it again; the
+# middle button and Ctrl+V paste the clipboard's first line.
 "$VANTO_TEST_HELPERS/set_clipboard" "$checker"$'\nsecond line' "$E2E_DIR/clipboard.ready" &
 e2e_wait_file "$E2E_DIR/clipboard.ready" 10 || e2e_fail "the clipboard was not set"
 open_rom_screen
 e2e_key Up
 e2e_shows "$(cursor_x 48)" 63 "$GREY" 10 "the cursor after the recalled MELDAX"
-e2e_key Escape ctrl+v
-e2e_shows "$(cursor_x $((42 + ${#checker})))" 63 "$GREY" 10 "the cursor after the pasted name"
+e2e_key Escape
+e2e_click 320 240 2
+e2e_shows "$(cursor_x $((42 + ${#checker})))" 63 "$GREY" 10 "the cursor after the name the middle button pasted"
+e2e_key Escape
+e2e_shows "$(cursor_x 42)" 63 "$GREY" 10 "the cursor at the start after Escape"
+e2e_key ctrl+v
+e2e_shows "$(cursor_x $((42 + ${#checker})))" 63 "$GREY" 10 "the cursor after the name Ctrl+V pasted"
 e2e_shot line_pasted
 e2e_key Return
 launch
