@@ -1,6 +1,7 @@
 #include "platform/shell/dir_command.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -188,6 +189,62 @@ TEST_F(DirCommandTest, EachPathWordIsListedInTurn) {
   EXPECT_EQ(shown[2], "Zelda.gbc");
   EXPECT_EQ(shown[5], "");
   EXPECT_EQ(shown[6] + "\n", kNotFound);
+}
+
+// The listing as a user without special rights gets it. Run as root (a container,
+// a build machine), rights on folders are not checked at all, so the listing is
+// made in a child process that has become the unprivileged "nobody".
+std::string runWithoutRights(const std::string& arguments) {
+  if (geteuid() != 0) {
+    CapturedOutput out;
+    runDirCommand(splitCommandWords(arguments), out);
+    return out.text;
+  }
+  int ends[2];
+  if (pipe(ends) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    CapturedOutput out;
+    if (setgid(65534) == 0 && setuid(65534) == 0) {
+      runDirCommand(splitCommandWords(arguments), out);
+    } else {
+      out.text = "cannot become nobody";
+    }
+    const ssize_t written = write(ends[1], out.text.data(), out.text.size());
+    _exit(written == static_cast<ssize_t>(out.text.size()) ? 0 : 1);
+  }
+  close(ends[1]);
+  std::string text;
+  char buffer[4096];
+  for (ssize_t count; (count = read(ends[0], buffer, sizeof buffer)) > 0;)
+    text.append(buffer, count);
+  close(ends[0]);
+  waitpid(child, nullptr, 0);
+  return text;
+}
+
+TEST_F(DirCommandTest, AFolderThatMayNotBeReadIsDeniedNotMissing) {
+  struct Case {
+    const char* what;
+    fs::perms rights;
+  };
+  const std::vector<Case> cases = {
+      {"no rights at all", fs::perms::none},
+      {"searchable but not readable", fs::perms::owner_exec | fs::perms::others_exec},
+      // Its names can be read, but not what they are: the files stay hidden.
+      {"readable but not searchable", fs::perms::owner_read | fs::perms::others_read},
+  };
+  const std::string denied = cp850::fromUtf8("Acesso negado\n");
+  fs::permissions(root_, fs::perms::all);
+  for (const auto& c : cases) {
+    fs::permissions(roms_, c.rights);
+    EXPECT_EQ(runWithoutRights(dosForm(roms_) + "\\*.gb* /on /w"), denied) << c.what;
+  }
+  fs::permissions(roms_, fs::perms::all);
+  // A missing folder, and one with no match, are still not found.
+  EXPECT_EQ(runWithoutRights(dosForm(root_ / "missing") + "\\*.gb*"), kNotFound);
+  EXPECT_EQ(runWithoutRights(dosForm(roms_) + "\\*.zip"), kNotFound);
 }
 
 TEST(DirPattern, MatchesWithoutRegardToCase) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -75,25 +76,41 @@ ListingRequest requestFor(const std::string& word) {
   return request;
 }
 
-std::optional<std::vector<FileEntry>> matchingFiles(const ListingRequest& request) {
+// The matching files, or why the folder could not be read.
+struct FolderListing {
+  std::vector<FileEntry> files;
+  bool denied = false;  // the folder, or a matching entry in it, may not be read
+};
+
+bool isDenial(int error) {
+  return error == EACCES || error == EPERM;
+}
+
+FolderListing matchingFiles(const ListingRequest& request) {
+  FolderListing listing;
   std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(request.hostFolder.c_str()), closedir);
-  if (!folder) return std::nullopt;
+  if (!folder) {
+    listing.denied = isDenial(errno);
+    return listing;
+  }
   const std::u32string pattern = patternCodePoints(request.pattern);
   const bool showHidden = !pattern.empty() && pattern.front() == U'.';
-  std::vector<FileEntry> files;
   while (const dirent* entry = readdir(folder.get())) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (name.front() == '.' && !showHidden) continue;
     if (!matchesPattern(pattern, hostNameCodePoints(name))) continue;
     struct stat info {};
-    if (fstatat(dirfd(folder.get()), entry->d_name, &info, 0) != 0 || !S_ISREG(info.st_mode)) {
+    if (fstatat(dirfd(folder.get()), entry->d_name, &info, 0) != 0) {
+      // A folder that may be read but not searched names its files and hides the rest.
+      if (isDenial(errno)) listing.denied = true;
       continue;
     }
-    files.push_back(FileEntry{std::string(name), hostNameToCp850(name),
-                              static_cast<unsigned long long>(info.st_size)});
+    if (!S_ISREG(info.st_mode)) continue;
+    listing.files.push_back(FileEntry{std::string(name), hostNameToCp850(name),
+                                      static_cast<unsigned long long>(info.st_size)});
   }
-  return files;
+  return listing;
 }
 
 std::string wideRows(const std::vector<FileEntry>& files) {
@@ -115,25 +132,26 @@ std::string wideRows(const std::vector<FileEntry>& files) {
 
 void listOne(const std::string& word, bool byName, bool wide, ShellOutput& out) {
   const ListingRequest request = requestFor(word);
-  auto files = matchingFiles(request);
-  if (!files || files->empty()) {
-    out.write(cp850::fromUtf8("Arquivo não encontrado\n"));
+  FolderListing listing = matchingFiles(request);
+  if (listing.files.empty()) {
+    out.write(cp850::fromUtf8(listing.denied ? "Acesso negado\n" : "Arquivo não encontrado\n"));
     return;
   }
   if (byName) {
-    std::sort(files->begin(), files->end(), [](const FileEntry& a, const FileEntry& b) {
-      return nameLessIgnoringCase(a.hostName, b.hostName);
-    });
+    std::sort(listing.files.begin(), listing.files.end(),
+              [](const FileEntry& a, const FileEntry& b) {
+                return nameLessIgnoringCase(a.hostName, b.hostName);
+              });
   }
   out.write(" Pasta de " + request.shownFolder + "\n\n");
   if (wide) {
-    out.write(wideRows(*files));
+    out.write(wideRows(listing.files));
   } else {
-    for (const auto& file : *files) out.write(file.shownName + "\n");
+    for (const auto& file : listing.files) out.write(file.shownName + "\n");
   }
   unsigned long long total = 0;
-  for (const auto& file : *files) total += file.size;
-  out.write("\n" + padLeft(groupedNumber(files->size()), 8) + " arquivo(s)" +
+  for (const auto& file : listing.files) total += file.size;
+  out.write("\n" + padLeft(groupedNumber(listing.files.size()), 8) + " arquivo(s)" +
             padLeft(groupedNumber(total), 15) + " bytes\n");
 }
 

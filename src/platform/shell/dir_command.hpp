@@ -23,7 +23,8 @@
 //          2 arquivo(s)         65.536 bytes
 // The folder is shown as written in the command (the current folder's host name
 // when the word has no folder part). No matching file, or no such folder:
-// "Arquivo não encontrado".
+// "Arquivo não encontrado"; a folder that may not be read, or that hides its
+// files: "Acesso negado".
 
 #include <string>
 #include <string_view>
