@@ -46,6 +46,7 @@ class FakeShellHost : public ShellHost {
 
   void shellPrint(const std::string& text) override {
     calls.push_back("print");
+    printed += text;
     for (char c : text) {
       if (c == '\n') {
         newLine();
@@ -101,6 +102,7 @@ class FakeShellHost : public ShellHost {
   }
 
   std::vector<std::string> calls;
+  std::string printed;                           // everything printed, as it was given
   std::vector<std::vector<std::string>> pauses;  // the screen at each key wait
   std::vector<std::string> scrolledAway;
   int unreadRowsLost = 0;
@@ -249,10 +251,43 @@ TEST(CommandInterpreter, AProgramThatCannotStartGivesTheMessage) {
   for (const auto& command : commands) {
     FakeShellHost host;
     runCommandLine(command, host);
-    EXPECT_EQ(host.text(), notFound() + "\n") << command;
+    // Below it, what was looked for: a missing name, or one that was found.
+    EXPECT_TRUE(host.printed.starts_with(notFound() + "\nProcurado: ") ||
+                host.printed.starts_with(notFound() + "\nEncontrado em "))
+        << command << ": " << host.printed;
+    EXPECT_EQ(std::count(host.printed.begin(), host.printed.end(), '\n'), 2) << command;
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "starting"),
               std::count(host.calls.begin(), host.calls.end(), "ended"))
         << command;
+  }
+}
+
+// A missing emulator says which name was looked for, and where.
+TEST(CommandInterpreter, AMissingProgramSaysWhereItWasLookedFor) {
+  std::string ownFolders;
+  for (const auto& folder : ownProgramFolders()) {
+    ownFolders +=
+        (ownFolders.empty() ? " e em " : ", ") + fs::path(folder).lexically_normal().string();
+  }
+  TempFolder temp;
+  const fs::path script = temp.path() / "script";
+  std::ofstream(script) << "echo no shell runs this\n";
+  fs::permissions(script, fs::perms::owner_all);
+  struct Case {
+    std::string command;
+    std::string below;
+  };
+  const std::vector<Case> cases = {
+      {"nirk-not-here -sound 0", "Procurado: nirk-not-here, no PATH (/opt/a:/opt/b)" + ownFolders},
+      {"/no/such/nirk", cp850::fromUtf8("Procurado: /no/such/nirk, só nesse caminho")},
+      {script.string(),
+       cp850::fromUtf8("Encontrado em " + script.string() + ", mas não pôde ser iniciado")},
+  };
+  ScopedEnvironment path("PATH", "/opt/a:/opt/b");
+  for (const auto& c : cases) {
+    FakeShellHost host;
+    runCommandLine(c.command, host);
+    EXPECT_EQ(host.printed, notFound() + "\n" + c.below + "\n") << c.command;
   }
 }
 
@@ -308,6 +343,57 @@ TEST(CommandInterpreter, AnUnwindingConsoleAsksTheProgramToEndFirst) {
     EXPECT_THROW(runCommandLine(standIn() + " --ignore-term --out started --sleep 60000", host),
                  std::runtime_error);
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a program that ignores SIGTERM outlived us";
+    EXPECT_EQ(errno, ECHILD);
+  }
+}
+
+// Whether a process still runs: one that has ended but is not reaped yet (its
+// parent gone first) does not.
+bool processRuns(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return false;
+  const std::size_t nameEnd = stat.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] != 'Z';
+}
+
+// A nirk written as a plain shell script starts the emulator without exec; the
+// emulator must still end with the console. The script shows the emulator's
+// process number, then waits for it.
+TEST(CommandInterpreter, AnUnwindingConsoleEndsWhatTheProgramStarted) {
+  struct Unwinding : FakeShellHost {
+    void childRunning() override {
+      ++running;
+      if (text().find("started") != std::string::npos || running > 4000) {
+        throw std::runtime_error("window closed");
+      }
+    }
+  };
+  struct Case {
+    const char* what;
+    const char* script;
+  };
+  const std::vector<Case> cases = {
+      {"asked to end", "#!/bin/sh\nsleep 600 &\necho \"started $!\"\nwait\n"},
+      // Both ignore SIGTERM, so only the kill after the grace time ends them.
+      {"killed after the grace time",
+       "#!/bin/sh\ntrap '' TERM\nsleep 600 &\necho \"started $!\"\nwait\nwait\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    const fs::path script = temp.path() / "nirk";
+    std::ofstream(script) << c.script;
+    fs::permissions(script, fs::perms::owner_all);
+    Unwinding host;
+    EXPECT_THROW(runCommandLine(script.string(), host), std::runtime_error);
+    const std::string shown = host.text();
+    const std::size_t at = shown.find("started ");
+    ASSERT_NE(at, std::string::npos) << shown;
+    const pid_t emulator = std::stoi(shown.substr(at + 8));
+    EXPECT_FALSE(processRuns(emulator)) << "the emulator outlived the console";
+    if (processRuns(emulator)) kill(emulator, SIGKILL);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/shell/shell_output.hpp"
 #include "platform/text/command_words.hpp"
 #include "platform/text/cp850.hpp"
+#include "platform/text/host_text.hpp"
 
 namespace vanto {
 
@@ -19,10 +20,17 @@ void runExternal(const std::vector<CommandWord>& words, ShellHost& host, ShellOu
   std::vector<std::string> arguments;
   arguments.reserve(words.size());
   for (const auto& word : words) arguments.push_back(hostWord(word.text));
-  const auto program = findExecutable(arguments.front(), std::getenv("PATH"), ownProgramFolders());
-  if (!program || !runChild(*program, arguments, host, out)) {
-    out.write(cp850::fromUtf8("Comando ou nome de arquivo inválido\n"));
-  }
+  const char* searchPath = std::getenv("PATH");
+  const std::vector<std::string> ownFolders = ownProgramFolders();
+  const auto program = findExecutable(arguments.front(), searchPath, ownFolders);
+  if (program && runChild(*program, arguments, host, out)) return;
+  // The line below says what was looked for, so that a missing emulator can be
+  // put where it is looked for.
+  const std::string where =
+      program ? "Encontrado em " + *program + ", mas não pôde ser iniciado"
+              : "Procurado: " + executableSearchPlaces(arguments.front(), searchPath, ownFolders);
+  out.write(cp850::fromUtf8("Comando ou nome de arquivo inválido\n") + hostNameToCp850(where) +
+            "\n");
 }
 
 }  // namespace

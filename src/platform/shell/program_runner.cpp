@@ -1,5 +1,6 @@
 #include "platform/shell/program_runner.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,7 +11,9 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "platform/text/host_text.hpp"
@@ -69,6 +72,64 @@ struct SpawnSetup {
   }
 };
 
+// Whether a process of the group still runs. One that has ended but was not
+// reaped yet (its parent, the program, has gone before it, and the system has not
+// got to it) no longer counts: only /proc tells the two apart.
+bool groupRuns(pid_t group) {
+  if (kill(-group, 0) != 0) return errno == EPERM;
+  std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
+  if (!proc) return true;
+  while (const dirent* entry = readdir(proc.get())) {
+    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+    const std::string statPath = std::string("/proc/") + entry->d_name + "/stat";
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(statPath.c_str(), "r"),
+                                                         std::fclose);
+    if (!file) continue;
+    std::array<char, 512> line{};
+    const std::size_t length = std::fread(line.data(), 1, line.size() - 1, file.get());
+    // "pid (name) state ppid pgrp ...": the name may hold anything, even ")".
+    const std::string_view text(line.data(), length);
+    const std::size_t nameEnd = text.rfind(')');
+    if (nameEnd == std::string_view::npos) continue;
+    char state = 0;
+    int parent = 0;
+    int processGroup = 0;
+    if (std::sscanf(line.data() + nameEnd + 1, " %c %d %d", &state, &parent, &processGroup) != 3) {
+      continue;
+    }
+    if (processGroup == group && state != 'Z' && state != 'X') return true;
+  }
+  return false;
+}
+
+// Ends a program and everything it started. The program leads a process group of
+// its own, so a wrapper script that starts the emulator without exec takes the
+// emulator with it. The group is asked to end first, as a desktop asks at
+// log-out, so that an emulator can still write the game's save file; what still
+// runs after the grace time is killed.
+void endProgramGroup(pid_t leader) {
+  kill(-leader, SIGTERM);
+  bool leaderReaped = false;
+  for (int waited = 0; waited < kEndGraceMilliseconds; waited += kPollMilliseconds) {
+    if (!leaderReaped) {
+      const pid_t ended = waitpid(leader, nullptr, WNOHANG);
+      leaderReaped = ended == leader || (ended < 0 && errno == ECHILD);
+    }
+    if (leaderReaped && !groupRuns(leader)) return;
+    poll(nullptr, 0, kPollMilliseconds);
+  }
+  kill(-leader, SIGKILL);
+  if (!leaderReaped) {
+    while (waitpid(leader, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  // A killed process ends at once, but not within the call: wait for that too.
+  for (int waited = 0; waited < kEndGraceMilliseconds && groupRuns(leader);
+       waited += kPollMilliseconds) {
+    poll(nullptr, 0, kPollMilliseconds);
+  }
+}
+
 // Reads what the pipe holds now, up to one buffer. False once the writing ends
 // have all been closed.
 bool readAvailable(int fd, ProgramOutputDecoder& decoder, ShellOutput& out, bool untilEmpty) {
@@ -126,6 +187,19 @@ std::optional<std::string> findExecutable(const std::string& name, const char* p
   return std::nullopt;
 }
 
+std::string executableSearchPlaces(const std::string& name, const char* pathVariable,
+                                   const std::vector<std::string>& fallbackFolders) {
+  if (name.find('/') != std::string::npos) return name + ", só nesse caminho";
+  std::string places = name + ", no PATH";
+  places += pathVariable ? " (" + std::string(pathVariable) + ")"
+                         : " padrão (" + defaultSearchPath() + ")";
+  for (std::size_t i = 0; i < fallbackFolders.size(); ++i) {
+    places += i == 0 ? " e em " : ", ";
+    places += std::filesystem::path(fallbackFolders[i]).lexically_normal().string();
+  }
+  return places;
+}
+
 bool runChild(const std::string& program, const std::vector<std::string>& arguments,
               ShellHost& host, ShellOutput& out) {
   int pipeEnds[2];
@@ -152,7 +226,11 @@ bool runChild(const std::string& program, const std::vector<std::string>& argume
   }
   posix_spawnattr_setsigmask(&setup.attributes, &noSignals);
   posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
-  posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // The program leads a process group of its own, which is how it is ended
+  // together with whatever it starts.
+  posix_spawnattr_setpgroup(&setup.attributes, 0);
+  posix_spawnattr_setflags(&setup.attributes,
+                           POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
 
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
@@ -170,23 +248,12 @@ bool runChild(const std::string& program, const std::vector<std::string>& argume
   }
   writeEnd.reset();
   // Should the console unwind while the program runs (the window closing, a test
-  // script running out), the program does not outlive the command that started it.
-  // It is asked to end first, as a desktop asks a program at log-out, so that an
-  // emulator can still write the game's save file; only one that does not end
-  // within a few seconds is killed.
+  // script running out), neither the program nor anything it started outlives
+  // the command that started it.
   struct Reaper {
     pid_t pid;
     ~Reaper() {
-      if (pid <= 0) return;
-      kill(pid, SIGTERM);
-      for (int waited = 0; waited < kEndGraceMilliseconds; waited += kPollMilliseconds) {
-        const pid_t ended = waitpid(pid, nullptr, WNOHANG);
-        if (ended == pid || (ended < 0 && errno != EINTR)) return;
-        poll(nullptr, 0, kPollMilliseconds);
-      }
-      kill(pid, SIGKILL);
-      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-      }
+      if (pid > 0) endProgramGroup(pid);
     }
   } reaper{pid};
 

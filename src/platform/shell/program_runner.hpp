@@ -23,10 +23,19 @@ std::vector<std::string> ownProgramFolders();
 std::optional<std::string> findExecutable(const std::string& name, const char* pathVariable,
                                           const std::vector<std::string>& fallbackFolders);
 
+// Where findExecutable looks for `name`, for the user, in host (UTF-8) text:
+// "nirk, no PATH (/usr/bin:/bin) e em /opt/vanto/bin, /opt/libexec/vanto", or
+// for a name holding "/", the name alone and that only it was tried.
+std::string executableSearchPlaces(const std::string& name, const char* pathVariable,
+                                   const std::vector<std::string>& fallbackFolders);
+
 // Starts the child `program` with `arguments` (arguments[0] is the name it was
 // called by), the environment inherited, standard input from /dev/null, standard
-// output and error into `out`. Returns when the child has ended; false when it
-// could not be started (nothing was drawn then).
+// output and error into `out`, as the leader of a process group of its own.
+// Returns when the child has ended; false when it could not be started (nothing
+// was drawn then). Should the host unwind meanwhile, the whole group is asked to
+// end (SIGTERM) and whatever still runs after a grace time is killed before the
+// unwinding goes on.
 bool runChild(const std::string& program, const std::vector<std::string>& arguments,
               ShellHost& host, ShellOutput& out);
 
