@@ -120,6 +120,27 @@ TEST_F(LineEditing, ALineThatEndsAtTheRowEndMovesOnOneRowOnly) {
   EXPECT_EQ(console.cursorColumn(), 1);
 }
 
+TEST_F(LineEditing, APromptThatFillsItsRowStartsTheEchoOnTheNext) {
+  console.locate(5, 75);
+  press("ab<BS><BS>");
+  console.queueKey(keys::kEnter);
+  EXPECT_EQ(console.inputLine("123456", PromptForm::A), "");
+  EXPECT_EQ(console.lastTypingCursor()->row, 5);
+  EXPECT_EQ(console.lastTypingCursor()->column, 81);  // the first cell of row 6
+  EXPECT_EQ(row(6, 1, 2), "  ");
+  EXPECT_EQ(console.cursorRow(), 6);  // one row down, as after printed text
+  EXPECT_EQ(console.cursorColumn(), 1);
+
+  console.locate(5, 75);
+  press("xy<Left>");
+  console.queueKey(keys::kEnter);
+  EXPECT_EQ(console.inputLine("123456", PromptForm::A), "xy");
+  EXPECT_EQ(row(6, 1, 3), "xy ");
+  EXPECT_EQ(console.lastTypingCursor()->row, 6);
+  EXPECT_EQ(console.lastTypingCursor()->column, 2);
+  EXPECT_EQ(console.cursorRow(), 7);
+}
+
 TEST_F(LineEditing, AnEchoBelowTheLastRowScrollsAndCanStillBeEdited) {
   console.locate(30, 78);
   press("abcd<Home><Del>X<End>e");
