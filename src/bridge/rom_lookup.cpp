@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <string>
+#include <string_view>
 #include <system_error>
-#include <vector>
 
 #include "platform/text/name_pattern.hpp"
 
@@ -18,12 +17,38 @@ bool hasRomExtension(const std::string& name) {
          vanto::hostNameMatches("*.sgb", name);
 }
 
+// The names of the ROM files in `directory`.
+std::vector<std::string> romNamesIn(const fs::path& directory) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    std::string name = it->path().filename().string();
+    if (hasRomExtension(name) && it->is_regular_file(error)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(), vanto::nameLessIgnoringCase);
+  return names;
+}
+
+std::vector<std::string> matching(const std::vector<std::string>& names,
+                                  const std::vector<std::string>& patterns) {
+  std::vector<std::string> matches;
+  for (const std::string& name : names) {
+    for (const std::string& pattern : patterns) {
+      if (vanto::hostNameMatches(pattern, name)) {
+        matches.push_back(name);
+        break;
+      }
+    }
+  }
+  return matches;
+}
+
 }  // namespace
 
-std::optional<std::string> findRom(const std::string& argument) {
+std::optional<RomChoice> findRom(const std::string& argument) {
   if (argument.empty()) return std::nullopt;
   std::error_code error;
-  if (fs::is_regular_file(argument, error)) return argument;
+  if (fs::is_regular_file(argument, error)) return RomChoice{argument, false, {}};
 
   const fs::path given(argument);
   const fs::path directory = given.has_parent_path() ? given.parent_path() : fs::path(".");
@@ -32,22 +57,23 @@ std::optional<std::string> findRom(const std::string& argument) {
   // for no extension at all: the front-end adds it to a name typed with its
   // extension in capitals (its own example, POKEMON.GBC), which must still play.
   const bool anyExtension = pattern.size() >= 2 && pattern.ends_with(".*");
-  const std::string_view withoutAnyExtension(pattern.data(),
-                                             pattern.size() - (anyExtension ? 2 : 0));
-  std::vector<std::string> matches;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (!hasRomExtension(name)) continue;
-    if (!vanto::hostNameMatches(pattern, name) &&
-        !(anyExtension && vanto::hostNameMatches(withoutAnyExtension, name)))
-      continue;
-    if (!it->is_regular_file(error)) continue;
-    matches.push_back(name);
-  }
+  const std::string typed = pattern.substr(0, pattern.size() - (anyExtension ? 2 : 0));
+
+  const std::vector<std::string> names = romNamesIn(directory);
+  std::vector<std::string> matches = matching(names, {pattern, typed});
+  // Names in the usual "Game (World) (Rev 1).gb" form are long to type: a name
+  // that matches nothing is tried as the start of a name, then as a part of one.
+  // An empty one stays unmatched rather than matching every ROM.
+  if (matches.empty() && !typed.empty()) matches = matching(names, {typed + "*"});
+  if (matches.empty() && !typed.empty()) matches = matching(names, {"*" + typed + "*"});
   if (matches.empty()) return std::nullopt;
-  std::sort(matches.begin(), matches.end(), vanto::nameLessIgnoringCase);
-  return (given.has_parent_path() ? (directory / matches.front()) : fs::path(matches.front()))
-      .string();
+
+  RomChoice choice;
+  choice.file =
+      (given.has_parent_path() ? directory / matches.front() : fs::path(matches.front())).string();
+  choice.chosen = true;
+  choice.others.assign(matches.begin() + 1, matches.end());
+  return choice;
 }
 
 }  // namespace nirk

@@ -4,13 +4,21 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace nirk {
 
-// The file to run: `argument` when it names an existing file; otherwise the first,
-// by name, of the files in its directory that match it and end in .gb, .gbc or
-// .sgb. Nothing when none does.
-std::optional<std::string> findRom(const std::string& argument);
+struct RomChoice {
+  std::string file;                 // the file to play, in the argument's directory
+  bool chosen = false;              // picked among the directory's names, not named as it is
+  std::vector<std::string> others;  // the names of the other matches, by name
+};
+
+// The file to run: `argument` when it names an existing file. Otherwise the
+// files of its directory that end in .gb, .gbc or .sgb are matched against it;
+// when none matches, against the name as typed (the argument without the ".*"
+// the front-end adds) as the start of a name, and then as a part of one. The
+// first match by name is played. Nothing when none matches at all.
+std::optional<RomChoice> findRom(const std::string& argument);
 
 }  // namespace nirk

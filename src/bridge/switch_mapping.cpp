@@ -9,26 +9,103 @@
 namespace nirk {
 namespace {
 
-// Switches that take the next argument as their value.
-constexpr std::array<std::string_view, 9> kValueSwitches = {
-    "-sound", "-stereo", "-volume", "-video", "-background", "-ifreq", "-vp", "-up", "-cheat"};
-// Switches that stand alone.
-constexpr std::array<std::string_view, 8> kFlagSwitches = {
-    "-nodelay", "-nocrc", "-csw", "-2p", "-2pk", "-nojoy", "-nosgb", "-nocgb"};
-
-bool contains(const auto& list, std::string_view word) {
-  return std::find(list.begin(), list.end(), word) != list.end();
-}
-
-bool isSwitch(std::string_view word) {
-  return contains(kValueSwitches, word) || contains(kFlagSwitches, word);
-}
+// What the switches asked for, gathered first so that mGBA's options come out
+// in one fixed order whatever the order of the switches.
+struct Wanted {
+  bool muted = false;
+  std::optional<int> volume;
+  int scale = 0;
+  bool noColour = false;
+  bool noSuperGameBoy = false;
+};
 
 std::optional<int> parseNumber(std::string_view text) {
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
+}
+
+// Each mapping takes the switch's value ("" for a switch without one) and
+// answers the problem with it, or "" when there is none.
+using Mapping = std::string (*)(const std::string& value, Wanted& wanted, MgbaPlan& plan);
+
+std::string mapSound(const std::string& value, Wanted& wanted, MgbaPlan&) {
+  const std::optional<int> number = parseNumber(value);
+  if (!number) return "Valor inválido para -sound: " + value;
+  if (*number == 0) wanted.muted = true;
+  return "";
+}
+
+std::string mapVolume(const std::string& value, Wanted& wanted, MgbaPlan&) {
+  const std::optional<int> number = parseNumber(value);
+  if (!number || *number < 0 || *number > 15) {
+    return "Valor inválido para -volume (0 a 15): " + value;
+  }
+  wanted.volume = *number;
+  return "";
+}
+
+std::string mapVideo(const std::string& value, Wanted& wanted, MgbaPlan&) {
+  const std::optional<int> number = parseNumber(value);
+  if (!number || mgbaScaleFor(*number) == 0) return "Valor inválido para -video (1 a 5): " + value;
+  wanted.scale = mgbaScaleFor(*number);
+  return "";
+}
+
+std::string mapCheat(const std::string& value, Wanted&, MgbaPlan& plan) {
+  plan.cheatCode = value;
+  return "";
+}
+
+std::string mapNoColour(const std::string&, Wanted& wanted, MgbaPlan&) {
+  wanted.noColour = true;
+  return "";
+}
+
+std::string mapNoSuperGameBoy(const std::string&, Wanted& wanted, MgbaPlan&) {
+  wanted.noSuperGameBoy = true;
+  return "";
+}
+
+struct SwitchRule {
+  std::string_view name;
+  bool takesValue;
+  Mapping mapping;  // nullptr: mGBA has no equivalent
+  // The rule's rows in the usage's mapping table, "Nirk\tmGBA" each.
+  std::string_view help;
+};
+
+// Nirk's switches, in the order the front-end writes them.
+constexpr std::array<SwitchRule, 17> kSwitches = {{
+    {"-sound", true, mapSound, "-sound 0\t-C mute=1"},
+    {"-stereo", true, nullptr, ""},
+    {"-volume", true, mapVolume,
+     "-volume N (0 a 15)\t-C volume=N×256/10: 10 é o volume padrão do mGBA"},
+    {"-video", true, mapVideo,
+     "-video 1, 2, 4 ou 5\tescala -2\n"
+     "-video 3\tescala -1\n"
+     "sem -video\ta maior escala que cabe na tela, até -6 (-3 se não se sabe)"},
+    {"-background", true, nullptr, ""},
+    {"-ifreq", true, nullptr, ""},
+    {"-vp", true, nullptr, ""},
+    {"-up", true, nullptr, ""},
+    {"-cheat", true, mapCheat,
+     "-cheat CÓDIGO\to código Game Genie num arquivo temporário, -c ARQUIVO"},
+    {"-nodelay", false, nullptr, ""},
+    {"-nocrc", false, nullptr, ""},
+    {"-csw", false, nullptr, ""},
+    {"-2p", false, nullptr, ""},
+    {"-2pk", false, nullptr, ""},
+    {"-nojoy", false, nullptr, ""},
+    {"-nosgb", false, mapNoSuperGameBoy, "-nosgb\t-C sgb.model=DMG"},
+    {"-nocgb", false, mapNoColour, "-nocgb\t-C cgb.model=DMG"},
+}};
+
+const SwitchRule* ruleFor(std::string_view word) {
+  const auto found = std::find_if(kSwitches.begin(), kSwitches.end(),
+                                  [word](const SwitchRule& rule) { return rule.name == word; });
+  return found == kSwitches.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -56,74 +133,70 @@ int mgbaScaleFor(int videoMode) {
   }
 }
 
-MgbaPlan planMgbaRun(const std::vector<std::string>& args) {
+MgbaPlan planMgbaRun(const std::vector<std::string>& args, int scaleWithoutVideo) {
   MgbaPlan plan;
   std::size_t next = 0;
-  if (!args.empty() && !isSwitch(args[0])) plan.rom = args[next++];
+  if (!args.empty() && !ruleFor(args[0])) plan.rom = args[next++];
 
-  bool muted = false;
-  std::optional<int> volume;
-  int scale = 0;
-  bool noColour = false;
-  bool noSuperGameBoy = false;
-
+  Wanted wanted;
   while (next < args.size()) {
-    const std::string word = args[next++];
-    if (contains(kFlagSwitches, word)) {
-      if (word == "-nocgb") {
-        noColour = true;
-      } else if (word == "-nosgb") {
-        noSuperGameBoy = true;
-      } else {
-        plan.unsupported.push_back(word);
-      }
-      continue;
-    }
-    if (!contains(kValueSwitches, word)) {
+    const std::string& word = args[next++];
+    const SwitchRule* rule = ruleFor(word);
+    if (!rule) {
       plan.problems.push_back("Opção desconhecida: " + word);
       continue;
     }
-    if (next >= args.size() || isSwitch(args[next])) {
-      plan.problems.push_back("Falta o valor de " + word);
+    std::string value;
+    if (rule->takesValue) {
+      if (next >= args.size() || ruleFor(args[next])) {
+        plan.problems.push_back("Falta o valor de " + word);
+        continue;
+      }
+      value = args[next++];
+    }
+    if (!rule->mapping) {
+      plan.unsupported.push_back(rule->takesValue ? word + " " + value : word);
       continue;
     }
-    const std::string value = args[next++];
-    const std::optional<int> number = parseNumber(value);
-    if (word == "-sound") {
-      if (number == 0) {
-        muted = true;
-      } else if (!number) {
-        plan.problems.push_back("Valor inválido para -sound: " + value);
-      }
-    } else if (word == "-volume") {
-      if (number && *number >= 0 && *number <= 15) {
-        volume = *number;
-      } else {
-        plan.problems.push_back("Valor inválido para -volume (0 a 15): " + value);
-      }
-    } else if (word == "-video") {
-      if (number && mgbaScaleFor(*number) > 0) {
-        scale = mgbaScaleFor(*number);
-      } else {
-        plan.problems.push_back("Valor inválido para -video (1 a 5): " + value);
-      }
-    } else if (word == "-cheat") {
-      plan.cheatCode = value;
-    } else {
-      plan.unsupported.push_back(word + " " + value);
-    }
+    std::string problem = rule->mapping(value, wanted, plan);
+    if (!problem.empty()) plan.problems.push_back(std::move(problem));
   }
 
-  if (muted) plan.options.insert(plan.options.end(), {"-C", "mute=1"});
-  if (volume)
+  plan.scaleFromVideo = wanted.scale;
+  if (wanted.scale == 0) wanted.scale = scaleWithoutVideo;
+  if (wanted.muted) plan.options.insert(plan.options.end(), {"-C", "mute=1"});
+  if (wanted.volume) {
     plan.options.insert(plan.options.end(),
-                        {"-C", "volume=" + std::to_string(mgbaVolumeFor(*volume))});
-  if (scale > 0) plan.options.push_back("-" + std::to_string(scale));
+                        {"-C", "volume=" + std::to_string(mgbaVolumeFor(*wanted.volume))});
+  }
+  if (wanted.scale > 0) plan.options.push_back("-" + std::to_string(wanted.scale));
   // mGBA picks the model per kind of game; forcing the plain Game Boy for the
   // kinds Nirk was told not to use leaves every other game as it was.
-  if (noColour) plan.options.insert(plan.options.end(), {"-C", "cgb.model=DMG"});
-  if (noSuperGameBoy) plan.options.insert(plan.options.end(), {"-C", "sgb.model=DMG"});
+  if (wanted.noColour) plan.options.insert(plan.options.end(), {"-C", "cgb.model=DMG"});
+  if (wanted.noSuperGameBoy) plan.options.insert(plan.options.end(), {"-C", "sgb.model=DMG"});
   return plan;
+}
+
+std::vector<MappingRow> mappingRows() {
+  std::vector<MappingRow> rows;
+  for (const SwitchRule& rule : kSwitches) {
+    std::string_view help = rule.help;
+    while (!help.empty()) {
+      const std::string_view row = help.substr(0, help.find('\n'));
+      const std::size_t tab = row.find('\t');
+      rows.push_back({std::string(row.substr(0, tab)), std::string(row.substr(tab + 1))});
+      help.remove_prefix(std::min(help.size(), row.size() + 1));
+    }
+  }
+  return rows;
+}
+
+std::vector<std::string> switchesWithoutEquivalent() {
+  std::vector<std::string> names;
+  for (const SwitchRule& rule : kSwitches) {
+    if (!rule.mapping) names.emplace_back(rule.name);
+  }
+  return names;
 }
 
 }  // namespace nirk

@@ -14,10 +14,23 @@ struct MgbaPlan {
   std::string cheatCode;                 // a Game Genie code for the cheats file, or ""
   std::vector<std::string> unsupported;  // Nirk switches mGBA has no equivalent for
   std::vector<std::string> problems;     // missing or bad values, unknown switches
+  int scaleFromVideo = 0;                // the window scale a -video asked for, or 0
 };
 
-// `args` are the bridge's arguments without the program name.
-MgbaPlan planMgbaRun(const std::vector<std::string>& args);
+// `args` are the bridge's arguments without the program name. Without a
+// usable -video, mGBA gets the window scale `scaleWithoutVideo` (0: none).
+MgbaPlan planMgbaRun(const std::vector<std::string>& args, int scaleWithoutVideo = 0);
+
+// The mapping as the usage shows it: one row a Nirk switch (or form of it) and
+// what mGBA gets.
+struct MappingRow {
+  std::string nirk;
+  std::string mgba;
+};
+std::vector<MappingRow> mappingRows();
+
+// Nirk's switches that mGBA has no equivalent for.
+std::vector<std::string> switchesWithoutEquivalent();
 
 // The volume mGBA is given for Nirk's volume 0..15: Nirk's default 10 is mGBA's
 // default loudness, 256.

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The nirk bridge starts a real game in Debian's mGBA: a ROM of the test's own,
-# chosen by a pattern, opens mGBA's window under Xvfb; ending mGBA ends the bridge.
+# chosen by a pattern, opens mGBA's window under Xvfb at the largest whole scale
+# that fits the screen (no video mode asked for); ending mGBA ends the bridge.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-e2e_setup 800x600x24
+# 1024x768 with no panel: 5 times 160x144 (800x720) leaves room for a title bar.
+e2e_setup 1024x768x24
+# Only the test's own mGBA configuration, none of the machine's user.
+export XDG_CONFIG_HOME="$E2E_DIR/config"
 bridge="$(dirname "$VANTO_BIN")/bin/nirk"
 bridge_pid=""
 stop_bridge() {
@@ -17,7 +21,11 @@ mkdir -p "$E2E_DIR/roms"
 "$VANTO_TEST_HELPERS/make_test_rom" "$E2E_DIR/roms/Tetris.GB"
 echo "not a rom" >"$E2E_DIR/roms/tetris.txt"
 
-SDL_AUDIODRIVER=dummy "$bridge" "$E2E_DIR/roms/TETRIS.*" -video 3 -nocrc >"$E2E_DIR/out" 2>&1 &
+printed="$("$bridge" --print-command "$E2E_DIR/roms/TETRIS.*")"
+grep -q "^ROM escolhida: Tetris.GB$" <<<"$printed" || e2e_fail "the chosen ROM was not named: $printed"
+grep -q " -5 $E2E_DIR/roms/Tetris.GB$" <<<"$printed" || e2e_fail "not the scale that fits: $printed"
+
+SDL_AUDIODRIVER=dummy "$bridge" "$E2E_DIR/roms/TETRIS.*" -nocrc >"$E2E_DIR/out" 2>&1 &
 bridge_pid=$!
 
 window=""
@@ -33,6 +41,13 @@ if [ -z "$window" ]; then
   e2e_fail "no mGBA window appeared"
 fi
 grep -q "Sem equivalente no mGBA: -nocrc" "$E2E_DIR/out" || { stop_bridge; e2e_fail "the unmapped switch was not named"; }
+size=""
+for _ in $(seq 100); do
+  size="$(xdotool getwindowgeometry "$window" 2>/dev/null | sed -n 's/^ *Geometry: //p')"
+  [ "$size" = 800x720 ] && break
+  sleep 0.1
+done
+[ "$size" = 800x720 ] || { stop_bridge; e2e_fail "mGBA's window is $size, not 800x720"; }
 
 # mGBA ends cleanly on SIGTERM; the bridge ends with it and passes on its status.
 pkill -TERM -P "$bridge_pid" || { stop_bridge; e2e_fail "mgba is not the bridge's child"; }
