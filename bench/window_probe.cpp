@@ -19,14 +19,18 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <dirent.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -116,24 +120,90 @@ long windowPixel(Display* display, Window window, int x, int y) {
   return pixel;
 }
 
-bool anyLit(Display* display, Window window) {
-  XWindowAttributes attributes;
-  if (!XGetWindowAttributes(display, window, &attributes)) return false;
-  XImage* image =
-      XGetImage(display, window, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
-  if (!image) return false;
-  bool lit = false;
-  for (int y = 0; y < image->height && !lit; ++y) {
-    for (int x = 0; x < image->width; ++x) {
-      if (XGetPixel(image, x, y) & 0xFFFFFF) {
-        lit = true;
-        break;
-      }
+// Whether the window shows anything but black. The whole window is read through
+// shared memory where the server offers it, so that a look costs little and
+// comes often.
+class LitCheck {
+ public:
+  LitCheck(Display* display, Window window) : display_(display), window_(window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return;
+    width_ = attributes.width;
+    height_ = attributes.height;
+    if (!XShmQueryExtension(display)) return;
+    image_ = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth),
+                             ZPixmap, nullptr, &segment_, static_cast<unsigned>(width_),
+                             static_cast<unsigned>(height_));
+    if (!image_) return;
+    segment_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * height_,
+                            IPC_CREAT | 0600);
+    if (segment_.shmid < 0) {
+      drop();
+      return;
+    }
+    segment_.shmaddr = image_->data = static_cast<char*>(shmat(segment_.shmid, nullptr, 0));
+    segment_.readOnly = False;
+    shmctl(segment_.shmid, IPC_RMID, nullptr);
+    if (segment_.shmaddr == reinterpret_cast<char*>(-1) || !XShmAttach(display, &segment_)) {
+      drop();
+      return;
+    }
+    XSync(display, False);
+  }
+  ~LitCheck() {
+    if (image_) {
+      XShmDetach(display_, &segment_);
+      XDestroyImage(image_);
+      shmdt(segment_.shmaddr);
     }
   }
-  XDestroyImage(image);
-  return lit;
-}
+  LitCheck(const LitCheck&) = delete;
+  LitCheck& operator=(const LitCheck&) = delete;
+
+  bool lit() {
+    if (image_) {
+      if (!XShmGetImage(display_, window_, image_, 0, 0, AllPlanes)) return false;
+      return anyLit(image_);
+    }
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
+                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    if (!image) return false;
+    const bool result = anyLit(image);
+    XDestroyImage(image);
+    return result;
+  }
+
+ private:
+  static bool anyLit(XImage* image) {
+    if (image->bits_per_pixel == 32) {
+      for (int y = 0; y < image->height; ++y) {
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(image->data + y * image->bytes_per_line);
+        for (int x = 0; x < image->width; ++x) {
+          if (row[x] & 0xFFFFFF) return true;
+        }
+      }
+      return false;
+    }
+    for (int y = 0; y < image->height; ++y) {
+      for (int x = 0; x < image->width; ++x) {
+        if (XGetPixel(image, x, y) & 0xFFFFFF) return true;
+      }
+    }
+    return false;
+  }
+  void drop() {
+    XDestroyImage(image_);
+    image_ = nullptr;
+  }
+
+  Display* display_;
+  Window window_;
+  int width_ = 0;
+  int height_ = 0;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo segment_{};
+};
 
 // Window point of the centre of raster pixel (x, y), placed as the program places
 // its 640x480 raster: the largest whole factor that fits, centred.
@@ -260,7 +330,7 @@ int main(int argc, char** argv) {
       if (alive(pid)) kill(pid, SIGKILL);
     }
     waitpid(pid, nullptr, 0);
-    XCloseDisplay(display);
+    // The display closes with this program, after the shared image is let go.
     return code;
   };
 
@@ -285,7 +355,8 @@ int main(int argc, char** argv) {
   std::printf("window_ms=%.1f\n", (nowSeconds() - start) * 1e3);
   std::fflush(stdout);
 
-  while (!anyLit(display, window)) {
+  LitCheck check(display, window);
+  while (!check.lit()) {
     if (!alive(pid) || nowSeconds() - start > 30) return finish(1);
     sleepSeconds(0.0005);
   }

@@ -52,13 +52,18 @@ RasterPlacement placeRaster(int areaWidth, int areaHeight) {
   return place;
 }
 
-SdlWindow::SdlWindow() : shown_(Raster::kWidth * Raster::kHeight, 0) {
+SdlWindow::SdlWindow()
+    : shown_(Raster::kWidth * Raster::kHeight, 0), frame_(Raster::kWidth * Raster::kHeight, 0) {
   // Stop signals are the console's to handle; SDL must not turn them into events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // A click that brings the window to the front is a click on the screen too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // The front-end waits at its menu for as long as the user likes.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // The window surface goes to the display as it is, not through a GPU texture
+  // (the user's SDL_FRAMEBUFFER_ACCELERATION still decides, as a default yields
+  // to the environment).
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw PlatformError{"cannot open the display " + displayName() + ": " + SDL_GetError()};
   }
@@ -71,20 +76,26 @@ SdlWindow::SdlWindow() : shown_(Raster::kWidth * Raster::kHeight, 0) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw PlatformError{"cannot open a window on the display " + displayName() + ": " + reason};
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-  if (renderer_) {
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 Raster::kWidth, Raster::kHeight);
+  // A renderer only when the user names one, or when the window surface is not
+  // one 32-bit pixel a pixel, which the window does not draw itself.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  SDL_Surface* surface = driver && *driver ? nullptr : SDL_GetWindowSurface(window_);
+  bool ready = false;
+  if (surface && surface->format->BytesPerPixel == 4) {
+    for (std::size_t i = 0; i < colours_.size(); ++i) {
+      const std::uint32_t rgb = kPalette[i];
+      colours_[i] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+    }
+    ready = true;
+  } else {
+    ready = openRenderer();
   }
-  if (!texture_) {
+  if (!ready) {
     std::string reason = SDL_GetError();
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw PlatformError{"cannot draw in a window on the display " + displayName() + ": " + reason};
   }
-  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window_, Raster::kWidth / 4, Raster::kHeight / 4);
 
   SDL_DisplayMode mode;
@@ -104,9 +115,25 @@ SdlWindow::SdlWindow() : shown_(Raster::kWidth * Raster::kHeight, 0) {
   lastLook_ = std::chrono::steady_clock::now() - refresh_;
 }
 
+bool SdlWindow::openRenderer() {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) return false;
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               Raster::kWidth, Raster::kHeight);
+  if (!texture_) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return false;
+  }
+  SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+  for (std::size_t i = 0; i < colours_.size(); ++i) colours_[i] = 0xFF000000u | kPalette[i];
+  return true;
+}
+
 SdlWindow::~SdlWindow() {
-  SDL_DestroyTexture(texture_);
-  SDL_DestroyRenderer(renderer_);
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -120,7 +147,8 @@ std::chrono::nanoseconds SdlWindow::timeUntilDue() const {
 namespace {
 
 // Two pixel rows at the foot of the cell, as a text-mode cursor is drawn.
-void drawTextCursor(std::uint8_t* pixels, int pitch, const SdlWindow::TextCursor& cursor) {
+void drawTextCursor(std::uint32_t* frame, const std::array<std::uint32_t, 16>& colours,
+                    const SdlWindow::TextCursor& cursor) {
   int row = cursor.row;
   int column = cursor.column;
   if (column > Raster::kColumns) {  // the next character starts the next row
@@ -129,22 +157,23 @@ void drawTextCursor(std::uint8_t* pixels, int pitch, const SdlWindow::TextCursor
   }
   row = std::clamp(row, 1, Raster::kRows);
   column = std::clamp(column, 1, Raster::kColumns);
-  const std::uint32_t colour = 0xFF000000u | kPalette[cursor.colour & 15];
-  const std::uint32_t paper = 0xFF000000u | kPalette[0];
+  const std::uint32_t colour = colours[cursor.colour & 15];
+  const std::uint32_t paper = colours[0];
   // Inserting: an underline. Overwriting: the lower half of the cell in reverse,
   // so the character under the cursor stays readable.
   const int height = cursor.overwrite ? Raster::kCellHeight / 2 : 2;
   for (int y = row * Raster::kCellHeight - height; y < row * Raster::kCellHeight; ++y) {
-    auto* line = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
+    std::uint32_t* line = frame + y * Raster::kWidth;
     for (int x = (column - 1) * Raster::kCellWidth; x < column * Raster::kCellWidth; ++x) {
       line[x] = !cursor.overwrite || line[x] == paper ? colour : paper;
     }
   }
 }
 
-void drawOverlayText(std::uint8_t* pixels, int pitch, const SdlWindow::OverlayText& overlay) {
-  const std::uint32_t ink = 0xFF000000u | kPalette[overlay.colour & 15];
-  const std::uint32_t paper = 0xFF000000u | kPalette[0];
+void drawOverlayText(std::uint32_t* frame, const std::array<std::uint32_t, 16>& colours,
+                     const SdlWindow::OverlayText& overlay) {
+  const std::uint32_t ink = colours[overlay.colour & 15];
+  const std::uint32_t paper = colours[0];
   for (std::size_t i = 0; i < overlay.text.size(); ++i) {
     const int column = overlay.column + static_cast<int>(i);
     if (overlay.row < 1 || overlay.row > Raster::kRows || column < 1 || column > Raster::kColumns) {
@@ -153,7 +182,7 @@ void drawOverlayText(std::uint8_t* pixels, int pitch, const SdlWindow::OverlayTe
     const Glyph& glyph = kFont[static_cast<std::uint8_t>(overlay.text[i])];
     for (int glyphRow = 0; glyphRow < Raster::kCellHeight; ++glyphRow) {
       const int y = (overlay.row - 1) * Raster::kCellHeight + glyphRow;
-      auto* line = reinterpret_cast<std::uint32_t*>(pixels + y * pitch);
+      std::uint32_t* line = frame + y * Raster::kWidth;
       for (int bit = 0; bit < Raster::kCellWidth; ++bit) {
         const bool on = (glyph[glyphRow] >> (7 - bit)) & 1;
         line[(column - 1) * Raster::kCellWidth + bit] = on ? ink : paper;
@@ -192,29 +221,107 @@ bool SdlWindow::presentIfDue(const Raster& raster, bool& touched) {
   return true;
 }
 
-void SdlWindow::present(const Raster& raster) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, nullptr, &pixels, &pitch) == 0) {
-    const std::uint8_t* source = raster.data();
-    for (int y = 0; y < Raster::kHeight; ++y) {
-      auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
-      for (int x = 0; x < Raster::kWidth; ++x) {
-        row[x] = 0xFF000000u | kPalette[*source++ & 15];
-      }
-    }
-    if (overlay_) drawOverlayText(static_cast<std::uint8_t*>(pixels), pitch, *overlay_);
-    if (cursor_) drawTextCursor(static_cast<std::uint8_t*>(pixels), pitch, *cursor_);
-    SDL_UnlockTexture(texture_);
-  }
-  std::memcpy(shown_.data(), raster.data(), shown_.size());
-  stale_ = false;
+namespace {
 
+// The smallest rectangle holding every pixel where the two rasters differ; empty
+// when they are the same.
+PixelRect changedPart(const std::uint8_t* before, const std::uint8_t* now) {
+  constexpr int kWidth = Raster::kWidth;
+  int top = -1, bottom = -1;
+  for (int y = 0; y < Raster::kHeight; ++y) {
+    if (std::memcmp(before + y * kWidth, now + y * kWidth, kWidth) != 0) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  if (top < 0) return {};
+  int left = kWidth, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint8_t* a = before + y * kWidth;
+    const std::uint8_t* b = now + y * kWidth;
+    int x = 0;
+    while (x < left && a[x] == b[x]) ++x;
+    left = std::min(left, x);
+    x = kWidth - 1;
+    while (x > right && a[x] == b[x]) --x;
+    right = std::max(right, x);
+  }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+constexpr PixelRect kWholeRaster{0, 0, Raster::kWidth, Raster::kHeight};
+
+}  // namespace
+
+void SdlWindow::compose(const Raster& raster, PixelRect part) {
+  for (int y = part.y; y < part.y + part.height; ++y) {
+    const std::uint8_t* source = raster.data() + y * Raster::kWidth;
+    std::uint32_t* row = frame_.data() + y * Raster::kWidth;
+    for (int x = part.x; x < part.x + part.width; ++x) row[x] = colours_[source[x] & 15];
+  }
+  if (overlay_) drawOverlayText(frame_.data(), colours_, *overlay_);
+  if (cursor_) drawTextCursor(frame_.data(), colours_, *cursor_);
+}
+
+void SdlWindow::present(const Raster& raster) {
+  const bool whole = stale_;
+  const PixelRect part = whole ? kWholeRaster : changedPart(shown_.data(), raster.data());
+  stale_ = false;
+  lastLook_ = std::chrono::steady_clock::now();
+  if (part.empty()) return;
+  compose(raster, part);
+  std::memcpy(shown_.data(), raster.data(), shown_.size());
+  if (renderer_) {
+    showWithRenderer(part);
+  } else {
+    showOnSurface(whole ? PixelRect{} : part);
+  }
+  talked_ = true;
+  lastLook_ = std::chrono::steady_clock::now();
+}
+
+// `part` empty: the whole window, bars and all.
+void SdlWindow::showOnSurface(PixelRect part) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || SDL_LockSurface(surface) != 0) {
+    stale_ = true;
+    return;
+  }
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  // The placement is worked out in window coordinates, where the pointer is read,
+  // and carried over to the surface's pixels.
+  const RasterPlacement place = placementInWindow();
+  const double sx = windowWidth > 0 ? static_cast<double>(surface->w) / windowWidth : 1.0;
+  const double sy = windowHeight > 0 ? static_cast<double>(surface->h) / windowHeight : 1.0;
+  const PixelRect target{static_cast<int>(std::lround(place.x * sx)),
+                         static_cast<int>(std::lround(place.y * sy)),
+                         static_cast<int>(std::lround(place.width * sx)),
+                         static_cast<int>(std::lround(place.height * sy))};
+  const ScaleTarget pixels{static_cast<std::uint32_t*>(surface->pixels), surface->pitch, surface->w,
+                           surface->h};
+  const bool whole = part.empty();
+  if (whole) fillBars(target, pixels, colours_[0]);
+  const PixelRect written = scaleFrame(frame_.data(), whole ? kWholeRaster : part, target, pixels);
+  SDL_UnlockSurface(surface);
+  int result = 0;
+  if (whole) {
+    result = SDL_UpdateWindowSurface(window_);
+  } else if (!written.empty()) {
+    const SDL_Rect rect{written.x, written.y, written.width, written.height};
+    result = SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+  // A surface the window's resizing made stale is got anew and filled whole.
+  if (result != 0) stale_ = true;
+}
+
+void SdlWindow::showWithRenderer(PixelRect part) {
+  const SDL_Rect rect{part.x, part.y, part.width, part.height};
+  SDL_UpdateTexture(texture_, &rect, frame_.data() + part.y * Raster::kWidth + part.x,
+                    Raster::kWidth * static_cast<int>(sizeof(std::uint32_t)));
   int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  // The placement is worked out in window coordinates, where the pointer is read,
-  // and carried over to the renderer's pixels.
   RasterPlacement place = placementInWindow();
   double sx = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1.0;
   double sy = windowHeight > 0 ? static_cast<double>(outputHeight) / windowHeight : 1.0;
@@ -226,8 +333,6 @@ void SdlWindow::present(const Raster& raster) {
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
   SDL_RenderPresent(renderer_);
-  talked_ = true;
-  lastLook_ = std::chrono::steady_clock::now();
 }
 
 void SdlWindow::toggleFullScreen() {

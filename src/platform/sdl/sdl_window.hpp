@@ -1,7 +1,15 @@
 #pragma once
 // The window that shows the raster: one resizable window titled "Vanto", the
 // 640x480 raster scaled with sharp pixels and centred with black bars around it.
+//
+// A 16-colour picture needs no GPU: the window draws the raster itself, scaled,
+// into SDL's window surface, which SDL hands to the display as shared memory
+// (framebuffer acceleration off), and on each look it sends only the rectangle
+// that changed. Setting SDL_RENDER_DRIVER (software, opengl, ...) shows it
+// through an SDL renderer of that kind instead; SDL_FRAMEBUFFER_ACCELERATION=1
+// puts the window surface itself on SDL's accelerated renderer.
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -9,10 +17,12 @@
 #include <vector>
 
 #include "platform/raster/raster.hpp"
+#include "platform/sdl/frame_scaler.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace vanto {
 
@@ -41,8 +51,11 @@ class SdlWindow {
   // `touched` tells whether the program may have drawn since the last look (when
   // it has not, the raster is compared only now and then); a look clears it.
   bool presentIfDue(const Raster& raster, bool& touched);
-  // Shows the raster now, changed or not.
+  // Shows the raster now, what changed of it or all of it when the window needs
+  // repainting.
   void present(const Raster& raster);
+  // Whether the window draws into its surface itself (else through a renderer).
+  bool drawsOwnSurface() const { return !renderer_; }
   // Time until presentIfDue would look at the raster again.
   std::chrono::nanoseconds timeUntilDue() const;
   // One refresh of the display: the time between two looks at the raster.
@@ -100,11 +113,18 @@ class SdlWindow {
 
  private:
   RasterPlacement placementInWindow() const;
+  bool openRenderer();
+  // Turns the part of the raster into frame_, with the cursor and overlay over it.
+  void compose(const Raster& raster, PixelRect part);
+  void showOnSurface(PixelRect part);
+  void showWithRenderer(PixelRect part);
 
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;  // null when drawing into the window surface
   SDL_Texture* texture_ = nullptr;
-  std::vector<std::uint8_t> shown_;  // the raster as last presented
+  std::vector<std::uint8_t> shown_;          // the raster as last presented
+  std::vector<std::uint32_t> frame_;         // what the window shows, 640x480, in colours_
+  std::array<std::uint32_t, 16> colours_{};  // the palette in the frame's pixel format
   std::optional<TextCursor> cursor_;
   std::optional<OverlayText> overlay_;
   bool stale_ = true;

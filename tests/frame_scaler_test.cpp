@@ -1,0 +1,116 @@
+// How the window puts its 640x480 frame on the screen: sharp square blocks at a
+// whole factor, the pixel under each target pixel's centre when shrunk, only the
+// part asked for, clipped, and black bars around.
+
+#include "platform/sdl/frame_scaler.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace vanto {
+namespace {
+
+constexpr int kW = 640;
+constexpr int kH = 480;
+constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+
+// A frame whose every pixel says where it is.
+std::vector<std::uint32_t> labelledFrame() {
+  std::vector<std::uint32_t> frame(kW * kH);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) frame[y * kW + x] = static_cast<std::uint32_t>(y << 16 | x);
+  }
+  return frame;
+}
+
+struct Target {
+  Target(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, kUntouched) {}
+  ScaleTarget view() { return {pixels.data(), width * 4, width, height}; }
+  std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  int width;
+  int height;
+  std::vector<std::uint32_t> pixels;
+};
+
+std::uint32_t label(int x, int y) {
+  return static_cast<std::uint32_t>(y << 16 | x);
+}
+
+TEST(FrameScaler, AtAWholeFactorEveryFramePixelIsASquareBlock) {
+  const auto frame = labelledFrame();
+  for (int factor : {1, 2, 3, 4}) {
+    SCOPED_TRACE(factor);
+    Target target(kW * factor + 10, kH * factor + 6);
+    const PixelRect place{5, 3, kW * factor, kH * factor};
+    const PixelRect written = scaleFrame(frame.data(), {0, 0, kW, kH}, place, target.view());
+    EXPECT_EQ(written, place);
+    for (int y = 0; y < place.height; y += 7) {
+      for (int x = 0; x < place.width; x += 5) {
+        ASSERT_EQ(target.at(place.x + x, place.y + y), label(x / factor, y / factor))
+            << "target " << x << "," << y;
+      }
+    }
+    // The last pixel of each block, and nothing beyond the place.
+    EXPECT_EQ(target.at(place.x + place.width - 1, place.y + place.height - 1), label(639, 479));
+    EXPECT_EQ(target.at(place.x - 1, place.y), kUntouched);
+    EXPECT_EQ(target.at(place.x, place.y + place.height), kUntouched);
+  }
+}
+
+TEST(FrameScaler, OnlyThePartAskedForIsWritten) {
+  const auto frame = labelledFrame();
+  Target target(kW * 3, kH * 3);
+  const PixelRect place{0, 0, kW * 3, kH * 3};
+  const PixelRect written = scaleFrame(frame.data(), {100, 50, 20, 10}, place, target.view());
+  EXPECT_EQ(written, (PixelRect{300, 150, 60, 30}));
+  EXPECT_EQ(target.at(300, 150), label(100, 50));
+  EXPECT_EQ(target.at(359, 179), label(119, 59));
+  EXPECT_EQ(target.at(299, 150), kUntouched);
+  EXPECT_EQ(target.at(360, 150), kUntouched);
+  EXPECT_EQ(target.at(300, 149), kUntouched);
+  EXPECT_EQ(target.at(300, 180), kUntouched);
+}
+
+TEST(FrameScaler, ShrunkEachTargetPixelShowsTheFramePixelUnderItsCentre) {
+  const auto frame = labelledFrame();
+  Target target(320, 240);
+  const PixelRect place{0, 0, 320, 240};
+  scaleFrame(frame.data(), {0, 0, kW, kH}, place, target.view());
+  // Target pixel t covers frame pixels 2t and 2t+1; its centre lies on 2t+1.
+  EXPECT_EQ(target.at(0, 0), label(1, 1));
+  EXPECT_EQ(target.at(10, 20), label(21, 41));
+  EXPECT_EQ(target.at(319, 239), label(639, 479));
+
+  // An odd size: 213x160 is a third of the frame.
+  Target third(213, 160);
+  scaleFrame(frame.data(), {0, 0, kW, kH}, {0, 0, 213, 160}, third.view());
+  EXPECT_EQ(third.at(0, 0), label(1, 1));
+  EXPECT_EQ(third.at(212, 159), label(638, 478));
+}
+
+TEST(FrameScaler, APlaceLargerThanTheTargetIsClipped) {
+  const auto frame = labelledFrame();
+  Target target(100, 100);
+  const PixelRect written =
+      scaleFrame(frame.data(), {0, 0, kW, kH}, {-20, -10, kW * 2, kH * 2}, target.view());
+  EXPECT_EQ(written, (PixelRect{0, 0, 100, 100}));
+  EXPECT_EQ(target.at(0, 0), label(10, 5));
+  EXPECT_EQ(target.at(99, 99), label(59, 54));
+}
+
+TEST(FrameScaler, TheBarsAroundThePlaceAreFilledAndThePlaceIsLeftAlone) {
+  Target target(20, 10);
+  fillBars({5, 2, 10, 6}, target.view(), 0);
+  EXPECT_EQ(target.at(0, 0), 0u);
+  EXPECT_EQ(target.at(4, 5), 0u);
+  EXPECT_EQ(target.at(15, 5), 0u);
+  EXPECT_EQ(target.at(10, 1), 0u);
+  EXPECT_EQ(target.at(10, 8), 0u);
+  EXPECT_EQ(target.at(5, 2), kUntouched);
+  EXPECT_EQ(target.at(14, 7), kUntouched);
+}
+
+}  // namespace
+}  // namespace vanto
