@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view cuts = input.part(16);
   const std::string_view bytes = input.rest();
 
-  vanto::ProgramOutputDecoder whole;
+  vanto::ChildOutputDecoder whole;
   const std::string expected = whole.decode(bytes) + whole.finish();
 
-  vanto::ProgramOutputDecoder pieces;
+  vanto::ChildOutputDecoder pieces;
   std::string got;
   std::string_view left = bytes;
   for (char cut : cuts) {

@@ -132,7 +132,7 @@ void endProgramGroup(pid_t leader) {
 
 // Reads what the pipe holds now, up to one buffer. False once the writing ends
 // have all been closed.
-bool readAvailable(int fd, ProgramOutputDecoder& decoder, ShellOutput& out, bool untilEmpty) {
+bool readAvailable(int fd, ChildOutputDecoder& decoder, ShellOutput& out, bool untilEmpty) {
   std::array<char, 65536> buffer;
   // A child the program left behind may go on writing; the last drain stops
   // after a bounded amount rather than follow it for ever.
@@ -257,7 +257,7 @@ bool runChild(const std::string& program, const std::vector<std::string>& argume
     }
   } reaper{pid};
 
-  ProgramOutputDecoder decoder;
+  ChildOutputDecoder decoder;
   bool pipeOpen = true;
   for (;;) {
     host.childRunning();

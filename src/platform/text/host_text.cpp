@@ -17,20 +17,20 @@ std::string hostNameToCp850(std::string_view utf8Name) {
   return out;
 }
 
-std::string ProgramOutputDecoder::decode(std::string_view bytes) {
+std::string ChildOutputDecoder::decode(std::string_view bytes) {
   std::string out;
   utf8_.decode(bytes, [this, &out](char32_t cp) { put(cp, out); });
   return out;
 }
 
-std::string ProgramOutputDecoder::finish() {
+std::string ChildOutputDecoder::finish() {
   std::string out;
   utf8_.finish([this, &out](char32_t cp) { put(cp, out); });
   afterCarriageReturn_ = false;
   return out;
 }
 
-void ProgramOutputDecoder::put(char32_t cp, std::string& out) {
+void ChildOutputDecoder::put(char32_t cp, std::string& out) {
   // ESC [ ... final byte: colour and cursor sequences of terminal programs mean
   // nothing here, and shown as text they would only clutter the screen.
   if (escape_ == Escape::Started) {

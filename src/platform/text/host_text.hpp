@@ -18,11 +18,11 @@ char codePointToCp850(char32_t codePoint);
 // A host file name for the screen.
 std::string hostNameToCp850(std::string_view utf8Name);
 
-// The output of another program as it arrives, ready for shellPrint: "\r\n",
-// "\n" and a lone "\r" become '\n', a tab becomes blanks up to the next column
-// that is a multiple of 8 plus 1, terminal colour sequences and other control
-// characters are dropped.
-class ProgramOutputDecoder {
+// The output of a child (another program Vanto starts) as it arrives, ready
+// for shellPrint: "\r\n", "\n" and a lone "\r" become '\n', a tab becomes
+// blanks up to the next column that is a multiple of 8 plus 1, terminal colour
+// sequences and other control characters are dropped.
+class ChildOutputDecoder {
  public:
   std::string decode(std::string_view bytes);
   std::string finish();

@@ -1,4 +1,4 @@
-// The output of other programs as the screen gets it.
+// The output of a child as the screen gets it.
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@ class ProgramOutput : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(ProgramOutput, ReachesTheScreenAsItsGlyphsAndLineEnds) {
   const OutputCase& c = GetParam();
-  ProgramOutputDecoder decoder;
+  ChildOutputDecoder decoder;
   EXPECT_EQ(decoder.decode(c.output) + decoder.finish(), c.screen);
 }
 
