@@ -28,6 +28,31 @@ std::string displayName() {
   return "(none set)";
 }
 
+// SDL falls back to a video driver that shows nothing when no display can be
+// opened; the program would then run unseen and never end. Such a driver is
+// taken only when SDL_VIDEODRIVER names it (tests, and users who mean it).
+bool showsNothing(const char* driver) {
+  for (const char* blind : {"offscreen", "dummy", "evdev"}) {
+    if (driver && SDL_strcasecmp(driver, blind) == 0) return true;
+  }
+  return false;
+}
+
+bool askedForByName(const char* driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked || !driver) return false;
+  // SDL takes a list separated by commas.
+  std::string list = asked;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t comma = list.find(',', from);
+    std::string name = list.substr(from, comma == std::string::npos ? comma : comma - from);
+    if (SDL_strcasecmp(name.c_str(), driver) == 0) return true;
+    if (comma == std::string::npos) return false;
+    from = comma + 1;
+  }
+}
+
 // The largest whole factor at which the raster fits the desktop's usable area.
 int startScale() {
   SDL_Rect usable;
@@ -66,6 +91,14 @@ SdlWindow::SdlWindow()
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     throw PlatformError{"cannot open the display " + displayName() + ": " + SDL_GetError()};
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      showsNothing(driver) && !askedForByName(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw PlatformError{
+        displayName() == "(none set)"
+            ? std::string("there is no display: DISPLAY and WAYLAND_DISPLAY are not set")
+            : "there is no display: cannot open the display " + displayName()};
   }
   int scale = startScale();
   window_ = SDL_CreateWindow("Vanto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
