@@ -2,7 +2,7 @@
 // runShell's command interpreter. It never hands a command to a system shell: it
 // splits the command into words itself, maps DOS-style paths to host paths, runs
 // its built-in commands and starts any other program by name with an argument
-// vector, drawing the program's output on the screen as it arrives.
+// vector, as a child, drawing the child's output on the screen as it arrives.
 
 #include <string>
 

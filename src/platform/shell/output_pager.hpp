@@ -3,8 +3,8 @@
 // started down to the row above the last, it shows "-- Mais --" on the last row,
 // waits for a key, blanks that row and goes on from there; every later page is
 // one screen less that row. The prompt comes only when more output follows, so a
-// listing that just fits never waits. While it waits, a program whose output it
-// is stands still (its output pipe fills up), and the window, not the program,
+// listing that just fits never waits. While it waits, a child whose output it
+// is stands still (its output pipe fills up), and the window, not the child,
 // has the keyboard.
 
 #include <string>

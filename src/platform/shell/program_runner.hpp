@@ -1,6 +1,6 @@
 #pragma once
-// Starting another program: found by name, started with an argument vector (never
-// through a system shell), its output drawn as it arrives.
+// Starting a child, another program: found by name, started with an argument
+// vector (never through a system shell), its output drawn as it arrives.
 
 #include <optional>
 #include <string>
