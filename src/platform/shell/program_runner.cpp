@@ -102,12 +102,12 @@ bool groupRuns(pid_t group) {
   return false;
 }
 
-// Ends a program and everything it started. The program leads a process group of
-// its own, so a wrapper script that starts the emulator without exec takes the
+// Ends a child and everything it started. The child leads a process group of its
+// own, so a wrapper script that starts the emulator without exec takes the
 // emulator with it. The group is asked to end first, as a desktop asks at
 // log-out, so that an emulator can still write the game's save file; what still
 // runs after the grace time is killed.
-void endProgramGroup(pid_t leader) {
+void endChildGroup(pid_t leader) {
   kill(-leader, SIGTERM);
   bool leaderReaped = false;
   for (int waited = 0; waited < kEndGraceMilliseconds; waited += kPollMilliseconds) {
@@ -253,7 +253,7 @@ bool runChild(const std::string& program, const std::vector<std::string>& argume
   struct Reaper {
     pid_t pid;
     ~Reaper() {
-      if (pid > 0) endProgramGroup(pid);
+      if (pid > 0) endChildGroup(pid);
     }
   } reaper{pid};
 
