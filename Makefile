@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build product run test test-asan fuzz bench install clean format format-check
+.PHONY: all deps configure build product run test test-asan fuzz bench install uninstall clean format format-check
 
 all: build
 
@@ -57,10 +57,15 @@ bench: build
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bench/run.sh $(BUILD)
 
+# Stripped programs, the desktop entry and its wrapper, the icon and the man page
+# under PREFIX; `make uninstall` removes what the last install put there.
 install: product
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	cmake --install $(BUILD) --prefix $(PREFIX) --strip
 
-FORMATTED = find src tests bench fuzz -name '*.cpp' -o -name '*.hpp'
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P scripts/uninstall.cmake
+
+FORMATTED = find src tests bench fuzz data -name '*.cpp' -o -name '*.hpp'
 
 format:
 	$(FORMATTED) | xargs clang-format -i

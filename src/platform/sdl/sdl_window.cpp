@@ -12,6 +12,8 @@
 
 #include "platform/console.hpp"
 #include "platform/raster/font.hpp"
+#include "platform/raster/shapes.hpp"
+#include "platform/sdl/window_icon.hpp"
 
 namespace vanto {
 
@@ -59,6 +61,24 @@ int startScale() {
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
   int scale = std::min(usable.w / Raster::kWidth, usable.h / Raster::kHeight);
   return std::max(scale, 1);
+}
+
+// The same picture the desktop shows for the installed program. A window without
+// it still works, so a failure here is no error.
+void setWindowIcon(SDL_Window* window) {
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, kWindowIconSize, kWindowIconSize, 32,
+                                                     SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  for (int y = 0; y < kWindowIconSize; ++y) {
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(icon->pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * icon->pitch);
+    for (int x = 0; x < kWindowIconSize; ++x) {
+      const std::uint8_t index = kWindowIcon[static_cast<std::size_t>(y) * kWindowIconSize + x];
+      row[x] = index == 0 ? 0 : 0xFF000000u | kPalette[index & 15];
+    }
+  }
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
 }
 
 }  // namespace
@@ -109,6 +129,7 @@ SdlWindow::SdlWindow()
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw PlatformError{"cannot open a window on the display " + displayName() + ": " + reason};
   }
+  setWindowIcon(window_);
   // A renderer only when the user names one, or when the window surface is not
   // one 32-bit pixel a pixel, which the window does not draw itself.
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
