@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -35,8 +36,9 @@ constexpr int kColumns = 80;
 
 // A text screen like the console's: 80x30 cells, wrapping after column 80 (a
 // character past it goes to the next row), scrolling at the bottom. It notes
-// every row that scrolls away before anyone could have read it: a row is read
-// when the screen waits for a key, or is left on the screen at the end.
+// every row that scrolls away or is blanked before anyone could have read it: a
+// row is read when the screen waits for a key, or is left on the screen at the
+// end. Its keys are a script; a space when the script has run out.
 class FakeShellHost : public ShellHost {
  public:
   explicit FakeShellHost(int startRow = 1, int startColumn = 1, bool canBlankRows = true)
@@ -62,17 +64,29 @@ class FakeShellHost : public ShellHost {
   }
   int shellCursorRow() const override { return row_; }
   int shellCursorColumn() const override { return column_; }
-  void shellBlankCursorRow() override {
-    if (!canBlankRows_) return ShellHost::shellBlankCursorRow();
-    screen_[row_ - 1] = Line{};
+  void shellBlankRows(int fromRow) override {
+    if (!canBlankRows_) return ShellHost::shellBlankRows(fromRow);
+    for (int row = fromRow; row <= kRows; ++row) {
+      Line& line = screen_[row - 1];
+      if (!line.read) ++unreadRowsLost;
+      if (row <= row_) gone.push_back(trimmed(line.text));
+      line = Line{};
+    }
+    row_ = fromRow;
     column_ = 1;
   }
-  void shellWaitKey() override {
+  char32_t shellWaitKey() override {
     calls.push_back("waitKey");
     if (programDepth > 0) ++keyWaitsWhileHeldBack;
     pauses.push_back(rows());
     for (auto& line : screen_) line.read = true;
+    if (keys.empty()) return U' ';
+    const char32_t key = keys.front();
+    keys.pop_front();
+    return key;
   }
+  // Text already on a row, above where the output starts (a header, a prompt).
+  void setRow(int row, const std::string& text) { screen_[row - 1].text = text; }
   void childStarting() override {
     calls.push_back("starting");
     ++programDepth;
@@ -83,9 +97,10 @@ class FakeShellHost : public ShellHost {
     if (programDepth > 0) --programDepth;
   }
 
-  // Every row of text ever shown, in order, scrolled away or still on screen.
+  // Every row of text ever shown, in order, gone (scrolled away or blanked) or
+  // still on screen.
   std::vector<std::string> allRows() const {
-    std::vector<std::string> all = scrolledAway;
+    std::vector<std::string> all = gone;
     for (const auto& line : screen_) all.push_back(trimmed(line.text));
     while (!all.empty() && all.back().empty()) all.pop_back();
     return all;
@@ -104,8 +119,10 @@ class FakeShellHost : public ShellHost {
   std::vector<std::string> calls;
   std::string printed;                           // everything printed, as it was given
   std::vector<std::vector<std::string>> pauses;  // the screen at each key wait
-  std::vector<std::string> scrolledAway;
+  std::vector<std::string> gone;
+  int rowsScrolled = 0;
   int unreadRowsLost = 0;
+  std::deque<char32_t> keys;
   int running = 0;
   // Like the window, which holds keys back while a program runs.
   int programDepth = 0;
@@ -127,7 +144,8 @@ class FakeShellHost : public ShellHost {
       return;
     }
     if (!screen_[0].read) ++unreadRowsLost;
-    scrolledAway.push_back(trimmed(screen_[0].text));
+    ++rowsScrolled;
+    gone.push_back(trimmed(screen_[0].text));
     std::rotate(screen_.begin(), screen_.begin() + 1, screen_.end());
     screen_.back() = Line{};
   }
@@ -469,28 +487,62 @@ class PagedListingTest : public ::testing::Test {
   std::vector<std::string> names_;
 };
 
-TEST_F(PagedListingTest, PagesALongListingWithoutLosingAName) {
+// The ROM screen's listing: it starts at row 8, under the header and the prompt
+// rows, which must stay as they are.
+TEST_F(PagedListingTest, PagesInPlaceUnderTheRowsAbove) {
   FakeShellHost host(8, 2);
+  for (int row = 1; row <= 7; ++row) host.setRow(row, "above " + std::to_string(row));
   runCommandLine("dir " + temp_.path().string() + "/*.gb* /on |more", host);
   EXPECT_EQ(host.unreadRowsLost, 0);
-  // 2004 rows from row 8: 22 on the first page, then 29 a page.
-  EXPECT_EQ(host.pauses.size(), 69u);
-  for (const auto& screen : host.pauses) EXPECT_EQ(screen[kRows - 1], "-- Mais --");
-  // The first page filled rows 8 to 29; each later one the whole screen above.
-  // The listing started at column 2 of row 8.
+  EXPECT_EQ(host.rowsScrolled, 0);
+  // 2004 rows from row 8, 22 a page: every page fills rows 8 to 29.
+  EXPECT_EQ(host.pauses.size(), 91u);
+  for (const auto& screen : host.pauses) {
+    EXPECT_EQ(screen[kRows - 1], "-- Mais --");
+    for (int row = 1; row <= 7; ++row) EXPECT_EQ(screen[row - 1], "above " + std::to_string(row));
+  }
+  // The listing started at column 2 of row 8; each later page at column 1 there.
   EXPECT_EQ(host.pauses[0][7], "  Pasta de " + temp_.path().string() + "/");
   EXPECT_EQ(host.pauses[0][9], "ROM0000.GB");
   EXPECT_EQ(host.pauses[0][28], "ROM0019.GB");
-  EXPECT_EQ(host.pauses[1][0], "ROM0020.GB");
-  EXPECT_EQ(host.pauses[1][28], "ROM0048.GB");
-  // The prompt was blanked each time: every name shows once, in order.
+  EXPECT_EQ(host.pauses[1][7], "ROM0020.GB");
+  EXPECT_EQ(host.pauses[1][28], "ROM0041.GB");
+  // Every name was shown once, in order, and the rows above are still there.
   std::vector<std::string> shown;
   for (const auto& row : host.allRows()) {
-    EXPECT_NE(row, "-- Mais --");
     if (row.rfind("ROM", 0) == 0) shown.push_back(row);
   }
   EXPECT_EQ(shown, names_);
+  const auto last = host.rows();
+  for (int row = 1; row <= 7; ++row) EXPECT_EQ(last[row - 1], "above " + std::to_string(row));
   EXPECT_EQ(host.allRows().back(), "   2.000 arquivo(s)          2.000 bytes");
+  for (const auto& row : last) EXPECT_NE(row, "-- Mais --");
+}
+
+// Escape or "q" at "-- Mais --" ends the listing there: the prompt is wiped and
+// nothing more is shown; any other key goes on.
+TEST_F(PagedListingTest, EscapeOrQEndsTheListingAtThePrompt) {
+  struct Case {
+    char32_t key;
+    std::size_t pauses;
+  };
+  const std::vector<Case> cases = {{0x1B, 1}, {U'q', 1}, {U'Q', 1}, {U'\r', 91}, {U'x', 91}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.key));
+    FakeShellHost host(8, 2);
+    host.keys = {c.key};
+    runCommandLine("dir " + temp_.path().string() + "/*.gb* /on |more", host);
+    EXPECT_EQ(host.pauses.size(), c.pauses);
+    if (c.pauses > 1) continue;
+    const auto screen = host.rows();
+    EXPECT_EQ(screen[28], "ROM0019.GB");
+    EXPECT_EQ(screen[kRows - 1], "");
+    EXPECT_EQ(host.printed.find("ROM0020.GB"), std::string::npos);
+    EXPECT_EQ(host.printed.find("arquivo(s)"), std::string::npos);
+    // The cursor rests on the wiped prompt row, where the listing ended.
+    EXPECT_EQ(host.shellCursorRow(), kRows);
+    EXPECT_EQ(host.shellCursorColumn(), 1);
+  }
 }
 
 TEST_F(PagedListingTest, TheKeyGetsThroughWhenTheWholeCommandCountsAsAProgram) {
@@ -499,7 +551,7 @@ TEST_F(PagedListingTest, TheKeyGetsThroughWhenTheWholeCommandCountsAsAProgram) {
   host.childStarting();
   runCommandLine("dir " + temp_.path().string() + "/*.gb* /on /w |more", host);
   host.childEnded();
-  EXPECT_EQ(host.pauses.size(), 11u);
+  EXPECT_EQ(host.pauses.size(), 15u);
   EXPECT_EQ(host.keyWaitsWhileHeldBack, 0);
   EXPECT_EQ(host.programDepth, 0);
   EXPECT_EQ(host.unreadRowsLost, 0);
@@ -516,9 +568,8 @@ TEST_F(PagedListingTest, WideListingPagesToo) {
     }
   }
   EXPECT_EQ(shown, names_);
-  // Six 12-cell columns to a row: 334 rows of names and 4 more, 22 on the first
-  // page and 29 on each later one.
-  EXPECT_EQ(host.pauses.size(), 11u);
+  // Six 12-cell columns to a row: 334 rows of names and 4 more, 22 a page.
+  EXPECT_EQ(host.pauses.size(), 15u);
 }
 
 TEST_F(PagedListingTest, WithoutThePagerNothingWaits) {
@@ -536,8 +587,8 @@ TEST(OutputPager, WaitsOnlyWhenMoreFollowsAFullScreen) {
   };
   const std::vector<Case> cases = {
       {1, 29, 0},  // fills rows 1 to 29: the cursor rests on row 30, nothing waits
-      {1, 30, 1},          {8, 22, 0}, {8, 23, 1}, {8, 22 + 29, 1},
-      {8, 22 + 29 + 1, 2}, {30, 1, 0}, {30, 2, 1},
+      {1, 30, 1},      {1, 29 + 29, 1},     {1, 29 + 29 + 1, 2}, {8, 22, 0}, {8, 23, 1},
+      {8, 22 + 22, 1}, {8, 22 + 22 + 1, 2}, {30, 1, 0},          {30, 2, 1},
   };
   for (const auto& c : cases) {
     FakeShellHost host(c.startRow);
@@ -588,6 +639,21 @@ TEST(OutputPager, PagesTheOutputOfAProgram) {
   EXPECT_EQ(host.allRows().back(), "line69");
 }
 
+TEST(OutputPager, EscapeDropsTheRestOfAChildsOutput) {
+  std::string lines;
+  for (int i = 0; i < 70; ++i) lines += "line" + std::to_string(i) + "%0A";
+  FakeShellHost host(1, 1);
+  host.keys = {0x1B};
+  host.childStarting();
+  runCommandLine(standIn() + " --out " + lines + " --out done |more", host);
+  host.childEnded();
+  EXPECT_EQ(host.pauses.size(), 1u);
+  EXPECT_EQ(host.rows()[28], "line28");
+  EXPECT_EQ(host.printed.find("line29"), std::string::npos);
+  EXPECT_EQ(host.printed.find("done"), std::string::npos);
+  EXPECT_EQ(host.programDepth, 0);
+}
+
 // ---- through the console itself ----
 
 TEST(CommandInterpreterOnTheConsole, TheListingIsDrawnFromTheCursor) {
@@ -615,12 +681,18 @@ TEST(CommandInterpreterOnTheConsole, ThePagerWaitsForKeysOnTheConsole) {
   HeadlessConsole console;
   console.setGraphicsMode();
   console.locate(8, 2);
-  console.queueKeys("abc");
+  console.locate(3, 5);
+  console.printText("header");
+  console.locate(8, 2);
+  console.queueKeys("abcd");
   console.runShell("dir " + temp.path().string() + "/*.gb* /on |more");
-  // 104 rows from row 8: a wait after 22 rows and after each 29 more.
+  // 104 rows from row 8, 22 a page: four waits, and the last page's 16 rows end
+  // on row 23. Row 3 never scrolled.
   EXPECT_EQ(console.keysLeft(), 0u);
-  EXPECT_EQ(testing::screenText(console.raster(), 29, 1, 40),
+  EXPECT_EQ(testing::screenText(console.raster(), 23, 1, 40),
             "     100 arquivo(s)              0 bytes");
+  EXPECT_EQ(testing::screenText(console.raster(), 3, 5, 6), "header");
+  EXPECT_EQ(testing::screenText(console.raster(), 24, 1, 80), std::string(80, ' '));
 }
 
 TEST(CommandInterpreterOnTheConsole, ProgramOutputIsDrawnInCodePage850) {

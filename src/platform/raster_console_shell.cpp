@@ -25,17 +25,21 @@ class RasterConsole::ShellAdapter : public ShellHost {
   int shellCursorRow() const override { return console_.row_; }
   int shellCursorColumn() const override { return console_.column_; }
 
-  // The pager wipes its prompt in place, so the listing goes on right under the
-  // last page instead of leaving "-- Mais --" in the scrolled text.
-  void shellBlankCursorRow() override {
-    for (int column = 0; column < Raster::kColumns; ++column) {
-      console_.raster_.drawCell(console_.row_ - 1, column, ' ', 0);
+  // The pager pages in place: each page starts on the rows where the listing
+  // began, so the rows above it never scroll away.
+  void shellBlankRows(int fromRow) override {
+    for (int row = fromRow; row <= Raster::kRows; ++row) {
+      for (int column = 0; column < Raster::kColumns; ++column) {
+        console_.raster_.drawCell(row - 1, column, ' ', 0);
+      }
     }
+    console_.row_ = fromRow;
     console_.column_ = 1;
   }
 
-  void shellWaitKey() override {
-    while (!console_.device_.nextKey(true)) {
+  char32_t shellWaitKey() override {
+    for (;;) {
+      if (const auto key = console_.device_.nextKey(true)) return *key;
     }
   }
 

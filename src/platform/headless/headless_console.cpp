@@ -143,6 +143,7 @@ void HeadlessConsole::busyDelay(long counts) {
 }
 
 std::optional<char32_t> HeadlessConsole::nextKey(bool wait) {
+  if (wait && keyWaitObserver_) keyWaitObserver_();
   std::deque<char32_t>& source = childRunning_ && !childKeys_.empty() ? childKeys_ : keys_;
   while (!source.empty() && source.front() == kClick) source.pop_front();
   if (source.empty()) {

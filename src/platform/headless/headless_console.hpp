@@ -49,6 +49,11 @@ class HeadlessConsole : private ConsoleDevice, public RasterConsole {
   // when that child starts and are dropped when it has ended.
   void queueKeysDuringChild(std::string_view utf8);
   std::size_t keysLeft() const { return keys_.size(); }
+  // Called at each wait for a key, before the key is taken, so that a test can
+  // look at the screen as the user sees it then (a page of a listing, say).
+  void setKeyWaitObserver(std::function<void()> observer) {
+    keyWaitObserver_ = std::move(observer);
+  }
   // What the clipboard holds (UTF-8) when a paste key comes.
   void setClipboardText(std::string utf8) { clipboard_ = std::move(utf8); }
 
@@ -111,6 +116,7 @@ class HeadlessConsole : private ConsoleDevice, public RasterConsole {
   std::optional<TypingCursor> lastTypingCursor_;
   std::string clipboard_;
   std::function<void(const std::string&)> shellHandler_;
+  std::function<void()> keyWaitObserver_;
 };
 
 }  // namespace vanto

@@ -21,12 +21,18 @@ class ShellHost {
   // 1-based, for the pager's count of wrapped rows. A console that cannot tell
   // answers column 1, which only costs the count of a first row that wraps.
   virtual int shellCursorColumn() const { return 1; }
-  // Blanks the cursor's row and puts the cursor at its column 1: the pager wipes
-  // its prompt this way. The fallback moves on to a fresh row instead, which
-  // leaves the prompt in the scrolled text but loses nothing.
-  virtual void shellBlankCursorRow() { shellPrint("\n"); }
-  // Waits for a key, for the pager: one the user presses now, in the window.
-  virtual void shellWaitKey() = 0;
+  // Blanks the rows from `fromRow` to the last and puts the cursor at column 1 of
+  // `fromRow`: the pager starts each page on the rows where the output began, and
+  // wipes its prompt, this way. The fallback moves on to a fresh row instead,
+  // which scrolls the screen and leaves the prompt in the scrolled text but loses
+  // nothing.
+  virtual void shellBlankRows(int fromRow) {
+    (void)fromRow;
+    shellPrint("\n");
+  }
+  // Waits for a key, for the pager: one the user presses now, in the window. The
+  // key as a code point (Escape is 0x1B).
+  virtual char32_t shellWaitKey() = 0;
   // Around the pager's key wait. A console that treats the whole command as a
   // child run (RasterConsole::runShell does, and holds keys back meanwhile)
   // must let the user's key through here; by default these close that bracket
