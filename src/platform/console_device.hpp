@@ -55,12 +55,12 @@ class ConsoleDevice {
   // The clipboard's text (UTF-8) for a paste; "" when it holds none.
   virtual std::string clipboardText() = 0;
   // Shows `prompt` on the bottom row over the picture, without touching the
-  // raster; nothing takes the prompt away again.
+  // raster; std::nullopt takes it away.
   virtual void showKeyPrompt(std::optional<KeyPrompt> prompt) = 0;
-  // Waits until a key or a click, or until `seconds` have passed; the keys and
-  // clicks made before the call do not count.
+  // The fatal error's wait: until a key or a click, or until `seconds` have
+  // passed; the keys and clicks made before the call do not count.
   virtual void waitForDismissal(double seconds) = 0;
-  // Waits until a key or a click, and takes it.
+  // The wait after a child: until a key or a click, which it takes.
   virtual void waitForKeyOrClick() = 0;
 };
 
