@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "platform/headless/headless_console.hpp"
+#include "platform/shell/child_runner.hpp"
 #include "platform/shell/output_pager.hpp"
-#include "platform/shell/program_runner.hpp"
 #include "platform/text/cp850.hpp"
 #include "support/cell_reader.hpp"
 #include "support/temp_folder.hpp"

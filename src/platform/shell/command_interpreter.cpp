@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/shell/child_runner.hpp"
 #include "platform/shell/dir_command.hpp"
 #include "platform/shell/output_pager.hpp"
-#include "platform/shell/program_runner.hpp"
 #include "platform/shell/shell_output.hpp"
 #include "platform/text/command_words.hpp"
 #include "platform/text/cp850.hpp"

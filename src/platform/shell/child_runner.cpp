@@ -1,4 +1,4 @@
-#include "platform/shell/program_runner.hpp"
+#include "platform/shell/child_runner.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
