@@ -15,11 +15,13 @@
 
 #include "core/program_state.hpp"
 #include "platform/headless/headless_console.hpp"
+#include "platform/keys.hpp"
 #include "platform/text/cp850.hpp"
 #include "screens/screens.hpp"
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
 #include "support/golden.hpp"
+#include "support/key_script.hpp"
 #include "support/screen_fixture.hpp"
 #include "support/temp_folder.hpp"
 
@@ -181,6 +183,7 @@ TEST_F(RomScreenTest, CallsComeInTheirOrder) {
                       {"locate", "4,2"},
                       {"printLine", std::string(64, ' ')},
                       {"locate", "4,2"},
+                      {"offerCompletion", "files,C:\\ROMS\\,*.gb*"},
                       {"inputLine", "Nome da rom (EX: MELDAX ou POKEMON.GBC) ,A"},
                       {"setTextColor", "7"},
                   }));
@@ -197,6 +200,7 @@ TEST_F(RomScreenTest, PathChangeCallsComeInTheirOrder) {
                                   {"printLine", std::string(65, ' ')},
                                   {"locate", "6,2"},
                                   {"setTextColor", "7"},
+                                  {"offerCompletion", "folders,,"},
                                   {"inputLine", "Path: (Ex: C:\\ROMS\\) ,B"},
                                   {"openWrite", "path.cfg"},
                                   {"writeQuoted", "D:\\"},
@@ -382,6 +386,45 @@ TEST_F(RomScreenTest, APathFileThatCannotBeWrittenIsKeptAndTheTypedDirectoryUsed
   runUntilMainMenu();
   EXPECT_EQ(commands.back(), "dir E:\\*.gb* /on /w |more");
   EXPECT_TRUE(cellsBlank(console.raster(), 5, 1, 80));
+}
+
+// Tab at the ROM-name prompt completes the ROM names of the listed directory, and
+// at the path prompt the directory names of the path typed so far.
+class RomScreenTab : public RomScreenTest {
+ protected:
+  void SetUp() override {
+    RomScreenTest::SetUp();
+    std::filesystem::create_directories("roms/Meus Jogos");
+    for (const char* name : {"roms/Tetris (World).gb", "roms/Tetris (World) (Rev 1).gb",
+                             "roms/Zelda.gbc", "roms/zelda notes.txt"}) {
+      writeFile(name, "");
+    }
+  }
+  void typeKeys(std::string_view script) {
+    for (char32_t key : testing::keysOf(script)) console.queueKey(key);
+    console.queueKey(keys::kEnter);
+  }
+};
+
+TEST_F(RomScreenTab, CompletesTheRomNamesOfTheListedDirectory) {
+  givenPathFile("roms\\");
+  typeKeys("zel<Tab>");
+  runRomScreen(console, state);
+  EXPECT_EQ(state.settings.romName, "Zelda.gbc");
+
+  typeKeys("tet<Tab><Tab>");  // the common part, then the first ROM by name
+  runRomScreen(console, state);
+  EXPECT_EQ(state.settings.romName, "Tetris (World) (Rev 1).gb");
+}
+
+TEST_F(RomScreenTab, CompletesDirectoryNamesAtThePathPrompt) {
+  givenPathFile("C:\\ROMS\\");
+  console.typeLine("?");
+  typeKeys("ro<Tab>Me<Tab>");
+  console.typeLine("ZELDA");
+  EXPECT_EQ(runUntilMainMenu(), Screen::MainMenu);
+  EXPECT_EQ(readFile("path.cfg"), "\"roms\\Meus Jogos\\\"\r\n");
+  EXPECT_EQ(commands.back(), "dir \"roms\\Meus Jogos\\*.gb*\" /on /w |more");
 }
 
 // The real interpreter, not the recording one: a directory with a blank in its

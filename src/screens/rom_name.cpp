@@ -20,7 +20,7 @@ std::string romNameWithPattern(const std::string& typed) {
 }
 
 std::string romListingCommand(const std::string& romPath) {
-  return "dir " + quoteWord(romPath + "*.gb*") + " /on /w |more";
+  return "dir " + quoteWord(romPath + kRomFilePattern) + " /on /w |more";
 }
 
 }  // namespace vanto

@@ -6,6 +6,9 @@
 
 namespace vanto {
 
+// The ROM files of a directory: those whose extension begins with "gb".
+inline constexpr const char* kRomFilePattern = "*.gb*";
+
 // The typed name as the emulator gets it: a name that ends in ".gb" or ".gbc"
 // (lower case only) stays as it is, any other gets ".*" so that it matches the
 // ROM file whatever its extension.

@@ -113,6 +113,8 @@ Screen runRomScreen(Console& console, ProgramState& state) {
   console.locate(4, 2);
   console.printLine(std::string(64, ' '));
   console.locate(4, 2);
+  // Tab completes the names of the ROMs listed above.
+  console.offerCompletion({LineCompletion::Source::FileNames, settings.romPath, kRomFilePattern});
   settings.romName = console.inputLine(kNamePrompt, PromptForm::A);
 
   if (settings.romName == kChangePathEntry) return Screen::ChangeRomPath;
@@ -135,6 +137,8 @@ Screen changeRomPath(Console& console, ProgramState& state) {
 
   console.locate(6, 2);
   console.setTextColor(7);
+  // Tab completes the directory names of the path typed so far.
+  console.offerCompletion({LineCompletion::Source::Folders, "", ""});
   settings.romPath = withHomeDirectory(console, console.inputLine(kPathPrompt, PromptForm::B));
   if (settings.romPath.empty()) settings.romPath = kDefaultRomPath;
   if (settings.romPath.back() != '\\') settings.romPath += '\\';
