@@ -48,7 +48,8 @@ class Raster {
   std::uint8_t* data() { return pixels_.data(); }
 
  private:
-  std::array<std::uint8_t, kWidth * kHeight> pixels_;
+  // Rows start on cache-line boundaries (640 is ten lines), which the fills use.
+  alignas(64) std::array<std::uint8_t, kWidth * kHeight> pixels_;
 };
 
 }  // namespace vanto
