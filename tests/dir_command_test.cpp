@@ -138,9 +138,13 @@ TEST_F(DirCommandTest, PatternsAndFoldersPickTheirFiles) {
       // Host form works as well as the DOS form.
       {roms_.string() + "/*.gbc", {"Zelda.gbc"}},
       {dosForm(root_ / "empty") + "\\*.gb*", {}},
-      {dosForm(root_ / "missing") + "\\*.gb*", {}},
       {"\"" + folder + "a b*\"", {"a b.gb"}},
   };
+  // A folder that does not exist is named, not taken for one without matches.
+  EXPECT_EQ(run(dosForm(root_ / "missing") + "\\*.gb* /on"),
+            cp850::fromUtf8("Pasta não encontrada: ") + dosForm(root_ / "missing") + "\\\n");
+  EXPECT_EQ(run(dosForm(roms_) + "\\readme.txt\\*.gb*"),
+            cp850::fromUtf8("Pasta não encontrada: ") + dosForm(roms_) + "\\readme.txt\\\n");
   for (const auto& c : cases) {
     const std::string output = run(c.arguments + " /on");
     if (c.names.empty()) {
@@ -242,8 +246,9 @@ TEST_F(DirCommandTest, AFolderThatMayNotBeReadIsDeniedNotMissing) {
     EXPECT_EQ(runWithoutRights(dosForm(roms_) + "\\*.gb* /on /w"), denied) << c.what;
   }
   fs::permissions(roms_, fs::perms::all);
-  // A missing folder, and one with no match, are still not found.
-  EXPECT_EQ(runWithoutRights(dosForm(root_ / "missing") + "\\*.gb*"), kNotFound);
+  // A missing folder, and one with no match, are still told as such.
+  EXPECT_EQ(runWithoutRights(dosForm(root_ / "missing") + "\\*.gb*"),
+            cp850::fromUtf8("Pasta não encontrada: ") + dosForm(root_ / "missing") + "\\\n");
   EXPECT_EQ(runWithoutRights(dosForm(roms_) + "\\*.zip"), kNotFound);
 }
 

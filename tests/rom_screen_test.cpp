@@ -451,6 +451,21 @@ TEST_F(RomScreenListing, DirectoryWithABlankListsItsRoms) {
   EXPECT_EQ(state.settings.romPath + state.settings.romName, "meus jogos\\TETRIS.*");
 }
 
+TEST_F(RomScreenListing, ADirectoryTypedThatDoesNotExistIsNamedAsMissing) {
+  writeFile("path.cfg", "\"C:\\ROMS\\\"\r\n");
+  HeadlessConsole console;
+  ProgramState state(console);
+  console.typeLine("?");
+  console.typeLine("jogos\\velhos");
+  console.typeLine("TETRIS");
+  Screen next = Screen::RomScreen;
+  while (next != Screen::MainMenu) {
+    next = next == Screen::RomScreen ? runRomScreen(console, state) : changeRomPath(console, state);
+  }
+  EXPECT_TRUE(
+      testing::cellsShow(console.raster(), 8, 2, "Pasta não encontrada: jogos\\velhos\\", 7));
+}
+
 TEST_F(RomScreenTest, GoldenScreen) {
   givenPathFile("C:\\ROMS\\");
   listing = {" Pasta de C:\\ROMS\\", "", "MELDAX.GB        TETRIS.GB        ZELDA.GBC", "",

@@ -79,7 +79,8 @@ ListingRequest requestFor(const std::string& word) {
 // The matching files, or why the folder could not be read.
 struct FolderListing {
   std::vector<FileEntry> files;
-  bool denied = false;  // the folder, or a matching entry in it, may not be read
+  bool denied = false;   // the folder, or a matching entry in it, may not be read
+  bool missing = false;  // there is no such folder
 };
 
 bool isDenial(int error) {
@@ -91,6 +92,7 @@ FolderListing matchingFiles(const ListingRequest& request) {
   std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(request.hostFolder.c_str()), closedir);
   if (!folder) {
     listing.denied = isDenial(errno);
+    listing.missing = errno == ENOENT || errno == ENOTDIR;
     return listing;
   }
   const std::u32string pattern = patternCodePoints(request.pattern);
@@ -133,6 +135,10 @@ std::string wideRows(const std::vector<FileEntry>& files) {
 void listOne(const std::string& word, bool byName, bool wide, ShellOutput& out) {
   const ListingRequest request = requestFor(word);
   FolderListing listing = matchingFiles(request);
+  if (listing.missing) {
+    out.write(cp850::fromUtf8("Pasta não encontrada: ") + request.shownFolder + "\n");
+    return;
+  }
   if (listing.files.empty()) {
     out.write(cp850::fromUtf8(listing.denied ? "Acesso negado\n" : "Arquivo não encontrado\n"));
     return;
