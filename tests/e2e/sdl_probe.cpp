@@ -6,8 +6,16 @@
 //                     differs from the one before, and "key HH.." (the bytes of
 //                     pollKey in hex) for every key, until it is stopped
 //   sdl_probe tones   plays a fixed sequence of tones, then ends
+//   sdl_probe gamepad FILE   as watch, with a virtual game controller attached
+//                     whose state follows the lines appended to FILE:
+//                     "axis N VALUE", "button N 0|1" (SDL's controller axis and
+//                     button numbers), or "child": run a child program, then
+//                     print "waiting" and wait for a key (or a click, or Start)
+//                     as after the emulator, and print "continued"
 //
 // Every line is flushed at once, so a test can wait for it.
+
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
@@ -32,6 +40,47 @@ void drawPicture(SdlConsole& console) {
 void printLine(const std::string& line) {
   std::printf("%s\n", line.c_str());
   std::fflush(stdout);
+}
+
+// The virtual controller of `sdl_probe gamepad`, driven from a file.
+struct ScriptedPad {
+  std::FILE* script = nullptr;
+  SDL_Joystick* joystick = nullptr;
+  bool childWanted = false;
+};
+ScriptedPad pad;
+
+// SDL asks for the controller's state whenever it looks at its devices.
+void SDLCALL updatePad(void*) {
+  if (!pad.script || !pad.joystick) return;
+  char line[128];
+  while (std::fgets(line, sizeof line, pad.script)) {
+    int number = 0, value = 0;
+    if (std::sscanf(line, "axis %d %d", &number, &value) == 2) {
+      SDL_JoystickSetVirtualAxis(pad.joystick, number, static_cast<Sint16>(value));
+    } else if (std::sscanf(line, "button %d %d", &number, &value) == 2) {
+      SDL_JoystickSetVirtualButton(pad.joystick, number, static_cast<Uint8>(value));
+    } else if (std::strncmp(line, "child", 5) == 0) {
+      pad.childWanted = true;
+    }
+  }
+  std::clearerr(pad.script);
+}
+
+bool attachPad(const char* file) {
+  pad.script = std::fopen(file, "r");
+  if (!pad.script) return false;
+  SDL_VirtualJoystickDesc desc{};
+  desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+  desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+  desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+  desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+  desc.name = "sdl_probe pad";
+  desc.Update = &updatePad;
+  int index = SDL_JoystickAttachVirtualEx(&desc);
+  if (index < 0) return false;
+  pad.joystick = SDL_JoystickOpen(index);
+  return pad.joystick != nullptr;
 }
 
 void watch(SdlConsole& console) {
@@ -59,6 +108,14 @@ void watch(SdlConsole& console) {
       }
       printLine("key " + hex);
     }
+    if (pad.childWanted) {
+      pad.childWanted = false;
+      console.runShell("true");
+      printLine("waiting");
+      console.waitForKey();
+      printLine("continued");
+      last = PointerReading{-1, -1, -1};
+    }
   }
 }
 
@@ -80,13 +137,22 @@ void tones(SdlConsole& console) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || (std::strcmp(argv[1], "watch") != 0 && std::strcmp(argv[1], "tones") != 0)) {
-    std::fprintf(stderr, "usage: sdl_probe watch|tones\n");
+  bool known =
+      (argc == 2 && (std::strcmp(argv[1], "watch") == 0 || std::strcmp(argv[1], "tones") == 0)) ||
+      (argc == 3 && std::strcmp(argv[1], "gamepad") == 0);
+  if (!known) {
+    std::fprintf(stderr, "usage: sdl_probe watch|tones|gamepad FILE\n");
     return 2;
   }
   try {
     SdlConsole console;
-    if (std::strcmp(argv[1], "watch") == 0) {
+    if (std::strcmp(argv[1], "gamepad") == 0) {
+      if (!attachPad(argv[2])) {
+        std::fprintf(stderr, "sdl_probe: no virtual game controller: %s\n", SDL_GetError());
+        return 1;
+      }
+      watch(console);
+    } else if (std::strcmp(argv[1], "watch") == 0) {
       watch(console);
     } else {
       tones(console);

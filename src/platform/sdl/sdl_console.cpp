@@ -204,6 +204,16 @@ struct SdlConsole::Parts {
       case SDL_TEXTINPUT:
         for (char32_t key : utf8::decode(event.text.text, utf8::BadByte::Dropped)) pushKey(key);
         break;
+      case SDL_MOUSEMOTION:
+        pointer.mouseMoved(event.motion.x, event.motion.y);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        pointer.gamepadDevice(event);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (!childRunning) pointer.gamepadPressed(event.cbutton.button, event.cbutton.timestamp);
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (childRunning) break;
         // While a line is typed, the middle button pastes, as on the desktop.
@@ -343,6 +353,7 @@ void SdlConsole::childEnded() {
   SDL_PumpEvents();
   SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
   SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
+  SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
   parts.keys.clear();
   parts.pointer.forgetPresses();
   parts.touched = true;

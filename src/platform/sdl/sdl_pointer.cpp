@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace vanto {
@@ -9,6 +11,8 @@ namespace vanto {
 namespace {
 
 constexpr int kButtons = 3;
+// Motion events of this many of the controllers' latest warps are known as theirs.
+constexpr std::size_t kWarpsRemembered = 8;
 
 int readingBit(int sdlButton) {
   switch (sdlButton) {
@@ -60,17 +64,74 @@ void SdlPointer::buttonPressed(int sdlButton, std::uint32_t atMs) {
   pressedAtMs_ = atMs;
 }
 
+void SdlPointer::gamepadPressed(int button, std::uint32_t atMs) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      buttonPressed(SDL_BUTTON_LEFT, atMs);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+      buttonPressed(SDL_BUTTON_RIGHT, atMs);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      startPressed_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPointer::mouseMoved(int windowX, int windowY) {
+  if (!padAt_) return;
+  std::pair<int, int> at;
+  window_.toRaster(windowX, windowY, at.first, at.second);
+  if (std::find(warps_.begin(), warps_.end(), at) != warps_.end()) return;
+  padAt_.reset();
+  warps_.clear();
+}
+
+bool SdlPointer::glide() {
+  double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  double elapsed = lastGlideAt_ < 0 ? 0.0 : now - lastGlideAt_;
+  lastGlideAt_ = now;
+  PointerGlide::Move move = glide_.step(gamepads_.push(), elapsed);
+  if (move.dx == 0 && move.dy == 0) return false;
+  std::pair<int, int> at;
+  if (padAt_) {
+    at = *padAt_;
+  } else {
+    int windowX = 0, windowY = 0;
+    SDL_GetMouseState(&windowX, &windowY);
+    window_.toRaster(windowX, windowY, at.first, at.second);
+  }
+  at.first = std::clamp(at.first + move.dx, 0, Raster::kWidth - 1);
+  at.second = std::clamp(at.second + move.dy, 0, Raster::kHeight - 1);
+  // The system pointer follows, so the user sees it move; SDL learns of the warp
+  // only later, so the reading takes the controllers' place meanwhile.
+  padAt_ = at;
+  warps_.push_back(at);
+  if (warps_.size() > kWarpsRemembered) warps_.pop_front();
+  window_.warpTo(at.first, at.second);
+  return true;
+}
+
 PointerReading SdlPointer::current() const {
   int windowX = 0, windowY = 0;
   Uint32 mask = SDL_GetMouseState(&windowX, &windowY);
   PointerReading reading;
-  window_.toRaster(windowX, windowY, reading.x, reading.y);
-  reading.buttons = readingBits(mask) | pressed_;
+  if (padAt_) {
+    reading.x = padAt_->first;
+    reading.y = padAt_->second;
+  } else {
+    window_.toRaster(windowX, windowY, reading.x, reading.y);
+  }
+  reading.buttons = readingBits(mask) | gamepads_.heldButtons() | pressed_;
   return reading;
 }
 
 PointerReading SdlPointer::read() {
   bool fresh = pump_();
+  fresh = glide() || fresh;
   // A button still held down still counts: its state comes from SDL_GetMouseState.
   if (pressed_ != 0 && !staleClicks_.counts(pressedAtMs_, SDL_GetTicks())) pressed_ = 0;
   // The screens poll without pause; a poll that finds nothing new rests a moment
@@ -78,11 +139,14 @@ PointerReading SdlPointer::read() {
   settle_(!fresh && sameReading(current(), last_));
   last_ = current();
   pressed_ = 0;
+  startPressed_ = false;
   staleClicks_.polled(SDL_GetTicks());
   return last_;
 }
 
 void SdlPointer::setPosition(int x, int y) {
+  padAt_.reset();
+  warps_.clear();
   window_.warpTo(x, y);
 }
 

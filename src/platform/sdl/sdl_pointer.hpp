@@ -1,12 +1,21 @@
 #pragma once
 // The pointer functions served from the window: positions in raster pixels
 // whatever the window's size, buttons as they are at the moment of the poll, and
-// no quick click lost between two polls.
+// no quick click lost between two polls. The mouse and any game controller drive
+// it side by side: a controller's stick and d-pad move the system pointer, A and
+// B are its left and right buttons.
+
+#include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "platform/pointer_driver.hpp"
+#include "platform/sdl/pointer_glide.hpp"
+#include "platform/sdl/sdl_gamepads.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/stale_click_rule.hpp"
 
@@ -30,13 +39,28 @@ class SdlPointer : public PointerDriver {
   // then. A press made while no screen listened to the pointer (the title scene,
   // a listing) counts for nothing (StaleClickRule).
   void buttonPressed(int sdlButton, std::uint32_t atMs);
+  // A controller came or went (SDL_CONTROLLERDEVICEADDED, ...REMOVED).
+  void gamepadDevice(const SDL_Event& event) { gamepads_.handleDevice(event); }
+  // A controller's button went down (SDL's controller button) at `atMs`: A and B
+  // are pressed as the left and right buttons; Start answers a wait for a key or
+  // a click (hasPress), and is no button of the pointer.
+  void gamepadPressed(int button, std::uint32_t atMs);
+  // The mouse moved to window point (x, y): from there on it is where the pointer
+  // is, unless the move is one of the controller's own.
+  void mouseMoved(int windowX, int windowY);
   // Forgets presses no poll has seen yet (clicks made while another program ran).
-  void forgetPresses() { pressed_ = 0; }
-  // Whether a button went down since the last poll.
-  bool hasPress() const { return pressed_ != 0; }
+  void forgetPresses() {
+    pressed_ = 0;
+    startPressed_ = false;
+  }
+  // Whether a button (or a controller's Start) went down since the last poll.
+  bool hasPress() const { return pressed_ != 0 || startPressed_; }
 
  private:
   PointerReading current() const;
+  // Moves the pointer as the controllers push it since the last poll; answers
+  // whether it moved.
+  bool glide();
 
   SdlWindow& window_;
   std::function<bool()> pump_;
@@ -44,6 +68,15 @@ class SdlPointer : public PointerDriver {
   int pressed_ = 0;                // buttons pressed since the last poll, in reading bits
   std::uint32_t pressedAtMs_ = 0;  // when the latest of them went down
   StaleClickRule staleClicks_;
+  bool startPressed_ = false;
+  SdlGamepads gamepads_;
+  PointerGlide glide_;
+  double lastGlideAt_ = -1;
+  // Where the controllers put the pointer, in raster pixels, until the mouse moves
+  // it; and the latest places they warped the system pointer to, whose motion
+  // events are not the mouse's.
+  std::optional<std::pair<int, int>> padAt_;
+  std::deque<std::pair<int, int>> warps_;
   PointerReading last_;
 };
 

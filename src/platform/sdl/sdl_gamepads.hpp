@@ -1,0 +1,36 @@
+#pragma once
+// The game controllers SDL knows, opened as they come and closed as they go. Any
+// of them drives the pointer: the left stick and the d-pad push it, A is the left
+// button and B the right, and Start answers a prompt that waits for a key or a
+// click. SDL delivers their events only while the window has the keyboard focus,
+// so a game played in another window does not move the pointer.
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/sdl/pointer_glide.hpp"
+
+namespace vanto {
+
+class SdlGamepads {
+ public:
+  // Without a controller subsystem there are simply no gamepads.
+  SdlGamepads();
+  ~SdlGamepads();
+  SdlGamepads(const SdlGamepads&) = delete;
+  SdlGamepads& operator=(const SdlGamepads&) = delete;
+
+  // A controller coming or going; answers whether the event was one of these.
+  bool handleDevice(const SDL_Event& event);
+  // What the sticks and d-pads push, all controllers together.
+  PadPush push() const;
+  // The buttons held, in pointer reading bits (A left, B right).
+  int heldButtons() const;
+
+ private:
+  bool ready_ = false;
+  std::vector<SDL_GameController*> open_;
+};
+
+}  // namespace vanto
