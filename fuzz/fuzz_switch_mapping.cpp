@@ -33,8 +33,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> args = vanto::fuzz::splitAt(bytes, '\0');
 
-  const nirk::MgbaPlan plan = nirk::planMgbaRun(args);
+  // The scale the desktop would allow when no -video says otherwise, 0 to 6.
+  const int scaleWithoutVideo = static_cast<int>(size % 7);
+  const nirk::MgbaPlan plan = nirk::planMgbaRun(args, scaleWithoutVideo);
   for (const std::string& option : plan.options) FUZZ_CHECK(isOwnOption(option));
+  // One window scale at most: the one a -video asked for, else the desktop's.
+  std::vector<std::string> scales;
+  for (const std::string& option : plan.options) {
+    if (option.size() == 2 && option[0] == '-' && option[1] != 'C') scales.push_back(option);
+  }
+  const int scale = plan.scaleFromVideo > 0 ? plan.scaleFromVideo : scaleWithoutVideo;
+  if (scale > 0) {
+    FUZZ_CHECK(scales.size() == 1 && scales[0] == "-" + std::to_string(scale));
+  } else {
+    FUZZ_CHECK(scales.empty());
+  }
   // "-C" is always followed by its setting.
   for (std::size_t i = 0; i < plan.options.size(); ++i) {
     if (plan.options[i] == "-C")
