@@ -3,6 +3,8 @@
 // drawn to the console. Goal for the dir: 30 ms.
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,6 +69,25 @@ void DirOfTenThousandRoms(benchmark::State& state) {
   }
 }
 BENCHMARK(DirOfTenThousandRoms)->Unit(benchmark::kMillisecond);
+
+// The floor under the dir: reading the same folder and asking the system for
+// each file's kind and size, which the listing needs for its count and total.
+void ReadAndStatTenThousandRoms(benchmark::State& state) {
+  static const RomFolder folder;
+  for (auto _ : state) {
+    DIR* dir = opendir(folder.path().c_str());
+    unsigned long long total = 0;
+    while (dirent* entry = readdir(dir)) {
+      struct stat info {};
+      if (fstatat(dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+        total += static_cast<unsigned long long>(info.st_size);
+      }
+    }
+    closedir(dir);
+    benchmark::DoNotOptimize(total);
+  }
+}
+BENCHMARK(ReadAndStatTenThousandRoms)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -170,6 +170,7 @@ row "CPU in the title scene at window scale 4" "$scene_share" "goal, 15 % of a c
 row "full-screen paint" "$(value raster.FullScreenPaint.x)" "memset of the raster" 1 4 "<= 4x memset"
 row "full-screen paint, other border colour" "$(value raster.FullScreenPaintOtherBorder.x)" "memset of the raster" 1 4 "<= 4x memset"
 row "built-in dir over 10,000 ROM names" "$(value console.DirOfTenThousandRoms.ms)" "goal, 30 ms" 30 1 "<= 30 ms"
+row "  the folder read and stat alone" "$(value console.ReadAndStatTenThousandRoms.ms)" "goal, 30 ms" 30 1 "(its floor)"
 row "whole title scene, headless console" "$(value console.TitleScene.ms)" "the scene as played, 6.2 s" \
   6200 1 "(figure only)"
 row "nirk ROM to the game's window" "$(value bridge.nirk.window_ms)" "mgba ROM to its window" \
@@ -192,6 +193,7 @@ printf "  %-58s %10s %s\n" \
   "full-screen paint" "$(value raster.FullScreenPaint.ns)" ns \
   "full-screen paint, other border colour" "$(value raster.FullScreenPaintOtherBorder.ns)" ns \
   "built-in dir over 10,000 ROM names to the console" "$(value console.DirOfTenThousandRoms.ms)" ms \
+  "  reading that folder and each file's kind and size alone" "$(value console.ReadAndStatTenThousandRoms.ms)" ms \
   "whole title scene computed on the headless console" "$(value console.TitleScene.ms)" ms \
   "mgba ROM to its window (median of $runs)" "$(value bridge.mgba.window_ms)" ms \
   "nirk ROM to the game's window (median of $runs)" "$(value bridge.nirk.window_ms)" ms \

@@ -144,10 +144,25 @@ void listOne(const std::string& word, bool byName, bool wide, ShellOutput& out) 
     return;
   }
   if (byName) {
-    std::sort(listing.files.begin(), listing.files.end(),
-              [](const FileEntry& a, const FileEntry& b) {
-                return nameLessIgnoringCase(a.hostName, b.hostName);
-              });
+    // The order of nameLessIgnoringCase, with each name folded once: a folder
+    // of thousands of ROMs sorts in milliseconds.
+    struct Keyed {
+      std::u32string key;
+      std::size_t index;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(listing.files.size());
+    for (std::size_t i = 0; i < listing.files.size(); ++i) {
+      keyed.push_back({nameSortKey(listing.files[i].hostName), i});
+    }
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+      if (a.key != b.key) return a.key < b.key;
+      return listing.files[a.index].hostName < listing.files[b.index].hostName;
+    });
+    std::vector<FileEntry> sorted;
+    sorted.reserve(keyed.size());
+    for (const Keyed& k : keyed) sorted.push_back(std::move(listing.files[k.index]));
+    listing.files = std::move(sorted);
   }
   out.write(" Pasta de " + request.shownFolder + "\n\n");
   if (wide) {

@@ -51,11 +51,15 @@ bool hostNameMatches(std::string_view pattern, std::string_view hostName) {
   return matchesPattern(hostNameCodePoints(pattern), hostNameCodePoints(hostName));
 }
 
+std::u32string nameSortKey(std::string_view hostName) {
+  std::u32string folded = hostNameCodePoints(hostName);
+  for (char32_t& c : folded) c = foldCase(c);
+  return folded;
+}
+
 bool nameLessIgnoringCase(std::string_view a, std::string_view b) {
-  std::u32string foldedA = hostNameCodePoints(a);
-  std::u32string foldedB = hostNameCodePoints(b);
-  for (char32_t& c : foldedA) c = foldCase(c);
-  for (char32_t& c : foldedB) c = foldCase(c);
+  const std::u32string foldedA = nameSortKey(a);
+  const std::u32string foldedB = nameSortKey(b);
   if (foldedA != foldedB) return foldedA < foldedB;
   return a < b;
 }

@@ -27,4 +27,9 @@ bool hostNameMatches(std::string_view pattern, std::string_view hostName);
 // by the bytes, so the order is the same on every run).
 bool nameLessIgnoringCase(std::string_view a, std::string_view b);
 
+// What nameLessIgnoringCase compares first: the name's code points, case
+// folded. Sorting many names by keys made once costs far less than folding both
+// names at every comparison.
+std::u32string nameSortKey(std::string_view hostName);
+
 }  // namespace vanto
