@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Typed lines in the real window: the editing keys change what reaches the
 # emulator, the cursor follows them, a click answers "Tecle algo para
-# continuar.", Up brings back the last entry, and the middle button and Ctrl+V
-# paste the clipboard's first line.
+# continuar.", Up brings back the last entry, the middle button and Ctrl+V
+# paste the clipboard's first line, and Tab completes directory and ROM names.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -13,6 +13,9 @@ mkdir -p "$roms"
 checker="Checker Game (World) (Rev 1).gb"
 : >"$roms/MELDAX.gb"
 : >"$roms/$checker"
+mkdir -p "$E2E_DIR/jogos/mais roms" "$E2E_DIR/jogos/outros"
+: >"$E2E_DIR/jogos/mais roms/$checker"
+: >"$E2E_DIR/jogos/mais roms/Checkmate.gb"
 printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 
 # Pixels inside glyphs of the 8x16 font: the "■" of "Escolher rom" (row 2,
@@ -25,7 +28,7 @@ rom_mark=(27 25)
 run_mark=(267 440)
 name_prompt=(9 55)
 nirk_output=(1 57)
-BLUE=0000AA YELLOW=FFFF55 GREY=AAAAAA BLACK=000000
+BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA BLACK=000000
 cursor_x() { echo $((($1 - 1) * 8 + 3)); }
 
 # The first argument of the stand-in's record N (1-based), once it is there.
@@ -111,4 +114,36 @@ e2e_key Return
 launch
 got="$(nirk_first_arg 2)"
 [ "$got" = "$roms/$checker" ] || e2e_fail "nirk got '$got', expected '$roms/$checker'"
-echo "PASS: typed lines edit, recall and paste in the window"
+
+# Tab at the path prompt completes a directory's name, "\" added; at the name
+# prompt the first Tab goes as far as the names agree ("Check"), the next gives
+# the first of them by name.
+back=0
+for _ in $(seq 10); do
+  e2e_key space
+  if e2e_wait_pixel "${nirk_output[@]}" "$BLACK" 2 2>/dev/null; then back=1; break; fi
+done
+[ "$back" = 1 ] || e2e_fail "no restart after a key"
+open_rom_screen
+e2e_type "?"
+e2e_key Return
+e2e_shows 9 86 "$GREY" 20 "the path prompt on row 6"
+jogos_dos="C:$(printf '%s' "$E2E_DIR/jogos/" | tr '/' '\\')"
+e2e_type "${jogos_dos}m"
+e2e_key Tab Return
+e2e_shows 9 86 "$GREEN" 20 "the ROM screen again after the path change"
+e2e_shows "${name_prompt[@]}" "$GREY" 20 "the ROM-name prompt after the path change"
+want_cfg="\"${jogos_dos}mais roms\\\""$'\r'
+[ "$(cat "$E2E_DIR/path.cfg")" = "$want_cfg" ] || e2e_fail "path.cfg holds $(od -c "$E2E_DIR/path.cfg")"
+e2e_type "chec"
+e2e_key Tab
+e2e_shows "$(cursor_x 47)" 63 "$GREY" 10 "the cursor after the common prefix Check"
+e2e_key Tab
+e2e_shows "$(cursor_x $((42 + ${#checker})))" 63 "$GREY" 10 "the cursor after the first name"
+e2e_shot line_completed
+e2e_key Return
+launch
+got="$(nirk_first_arg 3)"
+[ "$got" = "$E2E_DIR/jogos/mais roms/$checker" ] ||
+  e2e_fail "nirk got '$got', expected '$E2E_DIR/jogos/mais roms/$checker'"
+echo "PASS: typed lines edit, recall, paste and complete in the window"
