@@ -5,7 +5,8 @@
 // are on the disk: a crash, a kill or a full disk leaves either the old file or
 // the new one, never an empty or half-written one, and no other file beside it.
 // The new version is written to a file with no name (O_TMPFILE) that only gets one
-// when it is complete and is renamed over the old one at once. Where the file
+// when it is complete, and is renamed over the old one at once, by a child that a
+// kill of this process cannot stop between the two steps. Where the file
 // system has no unnamed files, it is written to a hidden temporary beside the old
 // one; such temporaries left by a process that was killed are removed by the next
 // write. A file that is write-protected is refused and kept. A writable file in a
