@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# The include check against a small tree of its own: each include below goes into
+# one file of an otherwise clean tree, and the check must pass or fail as the
+# rooms say.
+set -euo pipefail
+check=$(dirname "$0")/../scripts/check-layers
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+
+# file | include line | pass or fail
+cases=$(
+  cat <<'EOF'
+core/main_menu.cpp|#include "input/hit_box.hpp"|pass
+core/main_menu.cpp|#include "platform/console.hpp"|pass
+core/main_menu.cpp|#include "platform/text/cp850.hpp"|pass
+core/main_menu.cpp|#include <platform/keys.hpp>|pass
+core/main_menu.cpp|#include <vector>|pass
+core/main_menu.cpp|#include "screens/screens.hpp"|fail
+core/main_menu.cpp|#include "app/program.hpp"|fail
+core/main_menu.cpp|#include "platform/raster_console.hpp"|fail
+core/main_menu.cpp|#include "platform/raster/raster.hpp"|fail
+core/main_menu.cpp|#include <screens/screens.hpp>|fail
+core/main_menu.cpp|  #  include "launch/launch.hpp"|fail
+core/main_menu.cpp|#include "platform/text/../../screens/screens.hpp"|fail
+core/main_menu.cpp|#include "main_menu.hpp"|fail
+core/main_menu.cpp|#include <SDL.h>|fail
+core/title_scene.h|#include "app/program.hpp"|fail
+screens/rom_screen.cpp|#include "core/main_menu.hpp"|pass
+screens/rom_screen.cpp|#include "launch/launch.hpp"|fail
+screens/rom_screen.cpp|#include "platform/shell/dir_command.hpp"|fail
+screens/rom_screen.cpp|#include "platform/file_channel.hpp"|fail
+launch/launch.cpp|#include "screens/screens.hpp"|fail
+input/mouse_service.cpp|#include "core/main_menu.hpp"|fail
+app/program.cpp|#include "screens/screens.hpp"|pass
+app/program.cpp|#include "platform/sdl/sdl_console.hpp"|fail
+platform/raster_console.cpp|#include "platform/shell/command_interpreter.hpp"|pass
+platform/raster_console.cpp|#include "platform/headless/png_image.hpp"|fail
+platform/raster_console.cpp|#include "core/main_menu.hpp"|fail
+platform/raster_console.cpp|#include <png.h>|fail
+platform/raster/raster.cpp|#include "platform/console.hpp"|fail
+platform/text/utf8.cpp|#include "platform/raster/raster.hpp"|fail
+platform/shell/dir_command.cpp|#include "platform/console.hpp"|fail
+platform/sdl/sdl_console.cpp|#include "platform/raster_console.hpp"|pass
+platform/sdl/sdl_console.cpp|#include <SDL.h>|pass
+platform/sdl/sdl_console.cpp|#include "platform/headless/headless_console.hpp"|fail
+platform/headless/png_image.cpp|#include <png.h>|pass
+bridge/rom_lookup.cpp|#include "platform/text/name_pattern.hpp"|pass
+bridge/rom_lookup.cpp|#include "platform/shell/dir_command.hpp"|fail
+main.cpp|#include "platform/sdl/sdl_console.hpp"|pass
+stray/file.cpp|#include <vector>|fail
+EOF
+)
+
+failures=0
+while IFS='|' read -r file include expected; do
+  rm -rf "$tree/src"
+  mkdir -p "$tree/src/core"
+  echo '#include "platform/console.hpp"' >"$tree/src/core/clean.cpp"
+  mkdir -p "$tree/src/$(dirname "$file")"
+  echo "$include" >"$tree/src/$file"
+  if "$check" "$tree/src" >/dev/null 2>&1; then got=pass; else got=fail; fi
+  if [ "$got" != "$expected" ]; then
+    echo "$file with '$include': the check said $got, not $expected" >&2
+    failures=$((failures + 1))
+  fi
+done <<<"$cases"
+
+[ $failures -eq 0 ] && echo "the include check passes and fails as the rooms say"
+exit $((failures > 0))
