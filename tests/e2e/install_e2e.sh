@@ -42,7 +42,9 @@ XDG_DATA_HOME="$data_home" e2e_start_vanto "$wrapper"
 e2e_menu_shown
 [ "$(readlink "/proc/$VANTO_PID/cwd")" = "$data_home/vanto" ] ||
   e2e_fail "started in $(readlink "/proc/$VANTO_PID/cwd"), not $data_home/vanto"
-xprop -id "$E2E_WINDOW" _NET_WM_ICON | grep -q 'Icon (64 x 64)' ||
+# grep reads all of xprop's output: with -q it may stop at the first line, and
+# xprop, cut off before its last write, fails the pipeline.
+xprop -id "$E2E_WINDOW" _NET_WM_ICON | grep 'Icon (64 x 64)' >/dev/null ||
   e2e_fail "the window has no 64x64 icon"
 kill -TERM "$VANTO_PID"
 e2e_wait_exit >/dev/null || e2e_fail "the program did not end"

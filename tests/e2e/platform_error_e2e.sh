@@ -19,7 +19,7 @@ shown=0
 for _ in $(seq 50); do
   e2e_shot platform_error
   if convert "$VANTO_E2E_ARTIFACTS/platform_error.png" -crop 640x16+0+432 +repage \
-    -format %c histogram:info:- | grep -qi "#$LIGHT_RED"; then
+    -format %c histogram:info:- | grep -i "#$LIGHT_RED" >/dev/null; then
     shown=1
     break
   fi

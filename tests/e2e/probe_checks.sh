@@ -13,7 +13,8 @@ probe_mark() { _probe_mark=$(wc -l <"$E2E_DIR/vanto.out"); }
 probe_wait_line() {
   local line="$1" timeout="${2:-10}"
   local deadline=$(($(date +%s%3N) + timeout * 1000))
-  until tail -n +$((_probe_mark + 1)) "$E2E_DIR/vanto.out" | grep -qxF -- "$line"; do
+  # grep without -q reads to the end, so tail is never cut off mid-write.
+  until tail -n +$((_probe_mark + 1)) "$E2E_DIR/vanto.out" | grep -xF -- "$line" >/dev/null; do
     if [ "$(date +%s%3N)" -ge "$deadline" ]; then
       echo "probe output since the mark:" >&2
       tail -n +$((_probe_mark + 1)) "$E2E_DIR/vanto.out" | tail -n 15 >&2
