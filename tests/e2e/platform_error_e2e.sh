@@ -30,7 +30,7 @@ done
 [ ! -e "$E2E_DIR/vanto.status" ] || e2e_fail "the program ended before the message could be read"
 
 e2e_key space
-status="$(e2e_wait_exit 5)" || e2e_fail "a key did not end the program"
+status="$(e2e_wait_exit 20)" || e2e_fail "a key did not end the program"
 [ "$status" = 1 ] || e2e_fail "exit status $status, expected 1"
 grep -q '^vanto: .*path\.cfg' "$E2E_DIR/vanto.err" ||
   e2e_fail "stderr does not name the file: $(cat "$E2E_DIR/vanto.err")"

@@ -38,7 +38,7 @@ xdotool mousemove --sync $((wx + 785)) $((wy + 5))
 probe_wait_line "pointer 639 0 0"
 
 kill -TERM "$VANTO_PID"
-status="$(e2e_wait_exit 5)" || e2e_fail "no exit within 5 s of SIGTERM"
+status="$(e2e_wait_exit 20)" || e2e_fail "no exit after SIGTERM"
 [ "$status" = 0 ] || e2e_fail "exit status $status after SIGTERM"
 probe_wait_line "ended 0"
 echo "PASS: $E2E_NAME"

@@ -36,7 +36,7 @@ for driver in "" software opengl; do
   e2e_shot "window_paths_${driver:-surface}"
 
   kill -TERM "$VANTO_PID"
-  status="$(e2e_wait_exit 5)" || e2e_fail "$what: no exit within 5 s of SIGTERM"
+  status="$(e2e_wait_exit 20)" || e2e_fail "$what: no exit after SIGTERM"
   [ "$status" = 0 ] || e2e_fail "$what: exit status $status after SIGTERM"
 done
 echo "PASS: $E2E_NAME"

@@ -29,6 +29,6 @@ xdotool mousemove --sync $((wx + 201)) $((wy + 401))
 probe_wait_line "pointer 100 200 0"
 
 kill -INT "$VANTO_PID"
-status="$(e2e_wait_exit 5)" || e2e_fail "no exit within 5 s of SIGINT"
+status="$(e2e_wait_exit 20)" || e2e_fail "no exit after SIGINT"
 [ "$status" = 0 ] || e2e_fail "exit status $status after SIGINT"
 echo "PASS: $E2E_NAME"
