@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 #include "platform/raster/raster.hpp"
@@ -15,43 +16,58 @@
 namespace {
 
 using vanto::Raster;
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: on a busy machine the wall clock also counts the
+// time other programs had the core, and the ratios would say more about them.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(duration(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec));
+  }
+};
 
 constexpr std::size_t kRasterBytes = static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight;
 
-// Nanoseconds for one memset of the raster: the best of several timed batches.
-double memsetNanos() {
-  static const double nanos = [] {
-    Raster raster;
-    double best = 1e18;
-    for (int batch = 0; batch < 20; ++batch) {
-      constexpr int kReps = 200;
-      const auto start = Clock::now();
-      for (int i = 0; i < kReps; ++i) {
-        std::memset(raster.data(), i & 15, kRasterBytes);
-        benchmark::DoNotOptimize(raster.data());
-        benchmark::ClobberMemory();
-      }
-      const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
-      best = std::min(best, elapsed.count() / kReps);
+// Nanoseconds for one run of `body`: the best of batches. With `memsetToo`, the
+// batches alternate with batches of memsets of the raster, so that both meet the
+// same machine (its other load, its caches), and the answer is the ratio.
+template <typename Body>
+double bestBatches(Body& body, int reps) {
+  double best = 1e18;
+  for (int batch = 0; batch < 15; ++batch) {
+    const auto start = Clock::now();
+    for (int i = 0; i < reps; ++i) {
+      body();
+      benchmark::ClobberMemory();
     }
-    return best;
-  }();
-  return nanos;
+    const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
+    best = std::min(best, elapsed.count() / reps);
+  }
+  return best;
 }
 
-// Runs `body` once an iteration and reports its time per iteration as a multiple
-// of the memset.
+// Runs `body` once an iteration, and reports it as a multiple of one memset of
+// the raster ("x_memset"): the best of batches of each, measured by turns.
 template <typename Body>
 void runAgainstMemset(benchmark::State& state, Body&& body) {
-  const double baseline = memsetNanos();
-  const auto start = Clock::now();
   for (auto _ : state) {
     body();
     benchmark::ClobberMemory();
   }
-  const std::chrono::duration<double, std::nano> elapsed = Clock::now() - start;
-  state.counters["x_memset"] = elapsed.count() / static_cast<double>(state.iterations()) / baseline;
+  Raster scratch;
+  int colour = 0;
+  auto memsetOnce = [&] {
+    std::memset(scratch.data(), ++colour & 15, kRasterBytes);
+    benchmark::DoNotOptimize(scratch.data());
+  };
+  double bodyBest = 1e18, memsetBest = 1e18;
+  for (int round = 0; round < 4; ++round) {
+    memsetBest = std::min(memsetBest, bestBatches(memsetOnce, 100));
+    bodyBest = std::min(bodyBest, bestBatches(body, 20));
+  }
+  state.counters["x_memset"] = bodyBest / memsetBest;
 }
 
 void MemsetRaster(benchmark::State& state) {

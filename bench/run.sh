@@ -28,6 +28,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 figures="$work/figures"
 : >"$figures"
 note() { echo "bench: $*" >&2; }
@@ -109,8 +111,8 @@ mgba="$(PATH="$PATH:/usr/games" command -v mgba || true)"
 if [ -n "$mgba" ]; then
   note "bridge: $runs runs each of mgba and nirk to the game's window"
   for _ in $(seq "$runs"); do
-    probe mgba 1024x768x24 -- "$mgba" "$work/run/Tetris.gb"
-    probe nirk 1024x768x24 -- env PATH="$(dirname "$mgba"):$PATH" "$nirk" "$work/run/Tetris.gb"
+    probe mgba 1024x768x24 --window-only -- "$mgba" "$work/run/Tetris.gb"
+    probe nirk 1024x768x24 --window-only -- env PATH="$(dirname "$mgba"):$PATH" "$nirk" "$work/run/Tetris.gb"
   done
   for who in mgba nirk; do
     put "bridge.$who.window_ms" "$(awk -v k="$who.window_ms" '$1 == k { print $2 }' "$figures" | median)"
@@ -186,6 +188,8 @@ printf "  %-58s %10s %s\n" \
   "first window after start (median of $runs)" "$(value startup.window_ms)" ms \
   "first presented frame after start (median of $runs)" "$(value startup.frame_ms)" ms \
   "CPU while the main menu waits, window scale 2" "$idle_cpu" "% of a core" \
+  "  of it the main thread" "$(value default.idle.idle_main_share)" "% of a core" \
+  "  of it the busiest other thread, $(value default.idle.idle_other_thread)" "$(value default.idle.idle_other_share)" "% of a core" \
   "  the empty loop (waits on the display, one refresh at most)" "$(value reference.idle.idle_cpu_share)" "% of a core" \
   "RSS at the idle menu" "$rss_mb" MB \
   "CPU in the title scene at window scale 4" "$(value default.scale4.scene_cpu_s)" "s in $(value default.scale4.menu_ms) ms to the menu ($scene_share % of a core)" \

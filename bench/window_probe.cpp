@@ -4,7 +4,7 @@
 // and, when asked, its CPU share and resident memory while it waits at the menu.
 // Not a test: a benchmark helper; the figures depend on the machine.
 //
-//   window_probe [--menu] [--idle SECONDS] [--settle SECONDS] -- PROGRAM ARGS...
+//   window_probe [--window-only] [--menu] [--idle SECONDS] [--settle SECONDS] -- PROGRAM ARGS...
 //
 // Prints key=value lines: window_ms and frame_ms (from the start); with --menu
 // menu_ms and scene_cpu_s (CPU from the start until the menu); with --idle,
@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -79,6 +80,30 @@ double liveThreadSeconds(pid_t pid) {
     closedir(tasks);
   }
   return total;
+}
+
+// CPU seconds of each live thread, by thread id, with its name.
+struct ThreadTime {
+  std::string name;
+  double seconds;
+};
+std::map<std::string, ThreadTime> threadSeconds(pid_t pid) {
+  const std::string base = "/proc/" + std::to_string(pid) + "/task/";
+  std::map<std::string, ThreadTime> threads;
+  if (DIR* tasks = opendir(base.c_str())) {
+    while (dirent* entry = readdir(tasks)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream schedstat(base + entry->d_name + "/schedstat");
+      std::ifstream comm(base + entry->d_name + "/comm");
+      unsigned long long ns = 0;
+      std::string name;
+      if (schedstat >> ns && std::getline(comm, name)) {
+        threads[entry->d_name] = {name, static_cast<double>(ns) * 1e-9};
+      }
+    }
+    closedir(tasks);
+  }
+  return threads;
 }
 
 double tickSeconds(pid_t pid) {
@@ -161,12 +186,12 @@ class LitCheck {
   LitCheck& operator=(const LitCheck&) = delete;
 
   bool lit() {
-    if (image_) {
-      if (!XShmGetImage(display_, window_, image_, 0, 0, AllPlanes)) return false;
-      return anyLit(image_);
-    }
-    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
-                              static_cast<unsigned>(height_), AllPlanes, ZPixmap);
+    // A window that has changed its size since is read the slow way.
+    if (image_ && XShmGetImage(display_, window_, image_, 0, 0, AllPlanes)) return anyLit(image_);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, window_, &attributes)) return false;
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
     if (!image) return false;
     const bool result = anyLit(image);
     XDestroyImage(image);
@@ -272,6 +297,7 @@ int nextMap(Display* display) {
 
 int main(int argc, char** argv) {
   bool menu = false;
+  bool windowOnly = false;
   double idle = 0;
   double settle = 1.0;
   if (argc == 6 && std::strcmp(argv[1], "--pixel") == 0) {
@@ -289,7 +315,9 @@ int main(int argc, char** argv) {
   int i = 1;
   for (; i < argc; ++i) {
     std::string word = argv[i];
-    if (word == "--menu") {
+    if (word == "--window-only") {
+      windowOnly = true;
+    } else if (word == "--menu") {
       menu = true;
     } else if (word == "--idle" && i + 1 < argc) {
       idle = std::atof(argv[++i]);
@@ -354,6 +382,7 @@ int main(int argc, char** argv) {
   }
   std::printf("window_ms=%.1f\n", (nowSeconds() - start) * 1e3);
   std::fflush(stdout);
+  if (windowOnly) return finish(0);
 
   LitCheck check(display, window);
   while (!check.lit()) {
@@ -381,10 +410,32 @@ int main(int argc, char** argv) {
 
   sleepSeconds(settle);
   const double cpuBefore = liveThreadSeconds(pid);
+  const auto threadsBefore = threadSeconds(pid);
   const double idleStart = nowSeconds();
   sleepSeconds(idle);
   const double cpuUsed = liveThreadSeconds(pid) - cpuBefore;
+  const auto threadsAfter = threadSeconds(pid);
   const double idleSeconds = nowSeconds() - idleStart;
+  // The main thread's share and that of the busiest other thread, by name.
+  double mainShare = 0, otherShare = 0;
+  std::string otherName = "none";
+  for (const auto& [id, after] : threadsAfter) {
+    auto before = threadsBefore.find(id);
+    const double used =
+        after.seconds - (before == threadsBefore.end() ? 0 : before->second.seconds);
+    const double share = 100.0 * used / idleSeconds;
+    if (id == std::to_string(pid)) {
+      mainShare = share;
+    } else if (share > otherShare) {
+      otherShare = share;
+      otherName = after.name;
+    }
+  }
+  for (char& c : otherName) {
+    if (c == ' ' || c == '=') c = '_';
+  }
+  std::printf("idle_main_share=%.3f\nidle_other_share=%.3f\nidle_other_thread=%s\n", mainShare,
+              otherShare, otherName.c_str());
   std::printf("idle_cpu_share=%.3f\nidle_cpu_s=%.3f\nidle_s=%.2f\nrss_kb=%ld\n",
               100.0 * cpuUsed / idleSeconds, cpuUsed, idleSeconds, rssKb(pid));
   return finish(0);

@@ -396,8 +396,7 @@ void fillFrom(std::uint8_t* pixels, int x, int y, std::uint8_t border, std::uint
     if (const int after = ny + span.dy; after >= 0 && after < kHeight) {
       __builtin_prefetch(pixels + after * kWidth + span.left);
     }
-    int at = span.left;
-    while (true) {
+    for (int at = span.left; at < span.right;) {
       at = stops.findOpen(pixels, ny, at, span.right);
       if (at >= span.right) break;
       // A run that starts at the span's left end may reach further left, one that
