@@ -13,12 +13,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/temp_folder.hpp"
 
 namespace vanto {
 namespace {
@@ -38,16 +38,8 @@ class PathChangeKill : public ::testing::Test {
   // The writer gives its file its name in a child of its own, which finishes
   // after a kill of the writer; that child comes to this process, which waits
   // for it too.
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vanto-kill-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  }
-  void TearDown() override {
-    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
-    fs::remove_all(dir);
-  }
+  void SetUp() override { ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
+  void TearDown() override { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
 
   // Starts the writer and waits until it is about to change the path.
   Writer start(const std::string& typed, const char* fileSizeLimit = nullptr) const {
@@ -85,10 +77,7 @@ class PathChangeKill : public ::testing::Test {
     return writerStatus;
   }
 
-  std::string fileBytes() const {
-    std::ifstream in(dir / "path.cfg", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::string fileBytes() const { return testing::readFile(dir / "path.cfg"); }
 
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
@@ -98,7 +87,8 @@ class PathChangeKill : public ::testing::Test {
     return names;
   }
 
-  fs::path dir;
+  testing::TempFolder temp_;
+  const fs::path& dir = temp_.path();
 };
 
 // Two directories of different lengths, so that a mixed file would show.
