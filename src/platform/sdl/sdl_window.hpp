@@ -54,8 +54,6 @@ class SdlWindow {
   // Shows the raster now, what changed of it or all of it when the window needs
   // repainting.
   void present(const Raster& raster);
-  // Whether the window draws into its surface itself (else through a renderer).
-  bool drawsOwnSurface() const { return !renderer_; }
   // Time until presentIfDue would look at the raster again.
   std::chrono::nanoseconds timeUntilDue() const;
   // One refresh of the display: the time between two looks at the raster.

@@ -46,8 +46,6 @@ class ToneTimeline {
 
   // The next sample the device will ask for.
   std::int64_t position() const { return position_; }
-  // The largest run of samples the device has asked for at once.
-  int burstSamples() const { return burst_; }
   // How far ahead of the device's playing a tone is laid when the timeline starts
   // afresh: the burst and a safety margin for a busy console.
   std::int64_t leadSamples() const;
@@ -66,7 +64,7 @@ class ToneTimeline {
 
   int rate_;
   int buffer_;
-  int burst_;
+  int burst_;  // the largest run of samples the device has asked for at once
   std::deque<Tone> tones_;
   std::int64_t position_ = 0;
   // Console time anchorTime_ falls on sample anchorSample_: the start of the
