@@ -1,6 +1,7 @@
 #include "platform/text/command_words.hpp"
 
 #include "platform/text/cp850.hpp"
+#include "platform/text/name_pattern.hpp"
 
 namespace vanto {
 
@@ -8,10 +9,6 @@ namespace {
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t';
-}
-
-char asciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool isAsciiLetter(char c) {
@@ -23,7 +20,9 @@ bool isAsciiLetter(char c) {
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (asciiLower(a[i]) != asciiLower(b[i])) return false;
+    if (foldCase(cp850::toUnicode(static_cast<std::uint8_t>(a[i]))) !=
+        foldCase(cp850::toUnicode(static_cast<std::uint8_t>(b[i]))))
+      return false;
   }
   return true;
 }

@@ -50,6 +50,8 @@ std::string mapDosPath(std::string_view word);
 // A word ready for the host: the DOS path mapped, then code page 850 as UTF-8.
 std::string hostWord(std::string_view word);
 
+// Whether two code page 850 texts are the same but for case, folded as names are
+// (foldCase): how the interpreter knows its own words ("dir", "/on", "|more").
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace vanto
