@@ -294,6 +294,28 @@ TEST_F(SoundScreenTest, LongVolumeThatCoveredTheMarkGivesItBack) {
   EXPECT_TRUE(cellsBlank(console.raster(), 9, 33, 80));
 }
 
+// A volume as long as a line may be would run, from row 9 on, over "■ALTERAR"
+// and "■CONTINUAR" on every pass of the loop and leave no way out in sight.
+// Shown, it keeps to the cells before "■ALTERAR"; it is used whole.
+TEST_F(SoundScreenTest, LongVolumeKeepsTheMarksInSight) {
+  const std::string longVolume(255, '7');
+  visitUntilScriptEnds({kChangeVolume}, {longVolume});
+  EXPECT_TRUE(cellsShow(console.raster(), 9, 10, "(777777777...)", 2));
+  EXPECT_TRUE(cellsBlank(console.raster(), 9, 24, 24));
+  EXPECT_TRUE(cellsShow(console.raster(), 9, 25, "■ALTERAR", 15));
+  EXPECT_TRUE(cellsShow(console.raster(), 11, 25, "■CONTINUAR", 14));
+  EXPECT_TRUE(cellsBlank(console.raster(), 10, 1, 80));
+  EXPECT_TRUE(cellsBlank(console.raster(), 12, 1, 80));
+
+  // A shorter one after it leaves nothing of the long one standing.
+  visitUntilScriptEnds({kChangeVolume, kChangeVolume}, {longVolume, "5"});
+  EXPECT_TRUE(cellsShow(console.raster(), 9, 10, "(5)", 2));
+  EXPECT_TRUE(cellsBlank(console.raster(), 9, 13, 24));
+  EXPECT_TRUE(cellsShow(console.raster(), 11, 25, "■CONTINUAR", 14));
+
+  EXPECT_EQ(argsAfter({kChangeVolume}, {longVolume}), " -volume " + longVolume);
+}
+
 TEST_F(SoundScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
   EXPECT_EQ(argsAfter({{kChangeVolume.x, kChangeVolume.y, kLeft, 2}}, {"3", "4"}), " -volume 4");
   EXPECT_EQ(console.pointerReadingsLeft(), 0u);

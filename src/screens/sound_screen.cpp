@@ -49,8 +49,16 @@ void drawLayout(Console& console) {
   printAt(console, 11, 25, 14, kContinue);
 }
 
+// The volume as row 9 shows it, in parentheses from column 10. It keeps to the
+// cells before "■ALTERAR": drawn on every pass of the loop, a longer one would
+// run over that mark and "■CONTINUAR" below it, so it shows its start and "...".
+// The command line takes it whole.
+constexpr std::size_t kShownVolumeCells = 14;  // columns 10 to 23
+
 std::string parenthesised(const std::string& volume) {
-  return "(" + volume + ")";
+  const std::string whole = "(" + volume + ")";
+  if (whole.size() <= kShownVolumeCells) return whole;
+  return "(" + volume.substr(0, kShownVolumeCells - 5) + "...)";
 }
 
 void askVolume(Console& console, std::string& volumeSetting) {
@@ -64,10 +72,8 @@ void askVolume(Console& console, std::string& volumeSetting) {
       blankCovering(kVolumePromptBlank, echoCells(kVolumePrompt, PromptForm::B, volumeSetting)));
   if (!previous.empty()) {
     // The loop prints the volume over the old one; a shorter or an empty entry
-    // would leave the tail of the old text standing, so the old one goes first and
-    // the row's own text, which a long volume may have run into, comes back.
+    // would leave the tail of the old text standing, so the old one goes first.
     printAt(console, 9, 10, 0, std::string(parenthesised(previous).size(), ' '));
-    printAt(console, 9, 2, 15, kVolumeRow);
   }
 }
 
