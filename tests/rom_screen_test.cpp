@@ -59,6 +59,22 @@ class RomScreenTest : public testing::ScreenFixture {
     return next;
   }
 
+  // Row 5 names the directory path.cfg could not be written in, whole when the
+  // row holds it, else by its start and its end.
+  void expectNoteNamesTheDirectory(const std::string& directory) const {
+    const std::string intro = "Não foi possível gravar path.cfg em ";
+    const std::string whole = intro + directory + ":";
+    if (whole.size() - 2 <= 79) {  // "ã" and "í" take two bytes here, one cell each
+      EXPECT_TRUE(cellsShow(console.raster(), 5, 2, whole, 12));
+      return;
+    }
+    std::string row = cp850::toUtf8(testing::screenText(console.raster(), 5, 2, 79));
+    row.erase(row.find_last_not_of(' ') + 1);
+    EXPECT_TRUE(row.starts_with(intro + directory.substr(0, 12))) << row;
+    EXPECT_TRUE(row.ends_with(directory.substr(directory.size() - 12) + ":")) << row;
+    EXPECT_NE(row.find("..."), std::string::npos) << row;
+  }
+
   std::vector<std::string> commands;
   std::vector<std::string> listing;
   std::pair<int, int> shellCursor{0, 0};
@@ -352,6 +368,22 @@ TEST_F(RomScreenTest, ALeadingTildeAtThePathPromptStandsForTheHomeDirectory) {
   EXPECT_EQ(readFile("path.cfg"), "\"/srv/~/x\\\"\r\n");
 }
 
+// A directory too long for row 5 keeps its start and its end there, and the
+// reason stays whole below the path row.
+TEST_F(RomScreenTest, ALongDirectoryInTheNoteKeepsTheReasonWhole) {
+  const std::filesystem::path deep = dir() / std::string(70, 'd') / "fim";
+  std::filesystem::create_directories(deep);
+  std::filesystem::current_path(deep);
+  givenPathFile("C:\\ROMS\\");
+  ASSERT_EQ(::chmod("path.cfg", 0444), 0);
+  for (const char* line : {"?", "D:\\JOGOS", "MELDAX"}) console.typeLine(line);
+  EXPECT_EQ(runUntilMainMenu(), Screen::MainMenu);
+  expectNoteNamesTheDirectory(deep.string());
+  EXPECT_TRUE(cellsShow(console.raster(), 6, 2, "O path atual eh D:\\JOGOS\\ para mudar", 2));
+  EXPECT_TRUE(cellsShow(console.raster(), 7, 2, "O arquivo está protegido contra gravação", 12));
+  EXPECT_TRUE(cellsShow(console.raster(), 4, 2, "Nome da rom", 7)) << "the screen scrolled";
+}
+
 // The path change into a path.cfg that cannot be written: the message names the
 // directory and the reason, the old file stays, and the typed directory is
 // listed and used for the rest of the run, until a later change is stored.
@@ -368,8 +400,7 @@ TEST_F(RomScreenTest, APathFileThatCannotBeWrittenIsKeptAndTheTypedDirectoryUsed
   const Raster& raster = console.raster();
   EXPECT_TRUE(cellsShow(raster, 6, 2, "O path atual eh D:\\JOGOS\\ para mudar", 2));
   // The note goes on below the path row.
-  EXPECT_TRUE(
-      cellsShow(raster, 5, 2, "Não foi possível gravar path.cfg em " + dir().string() + ":", 12));
+  expectNoteNamesTheDirectory(dir().string());
   EXPECT_TRUE(cellsShow(raster, 7, 2, "O arquivo está protegido contra gravação", 12));
 
   // The next visit still uses the typed directory.

@@ -41,13 +41,20 @@ struct NoteRows {
   std::string second;  // empty when the first row holds the whole note
 };
 
-// The note on at most two rows, broken before its reason (after ": ") or else
-// at a blank where it can be.
+// The note on at most two rows, broken before its reason (after the last ": ")
+// or else at a blank where it can be. A directory too long for row 5 keeps its
+// start and its end there, so that the reason stays whole on row 7 and no part
+// of the directory is parted from the rest by the path row.
 NoteRows noteRows(const std::string& note) {
   if (note.size() <= kRowWidth) return {note, ""};
-  if (const std::size_t colon = note.rfind(": ", kRowWidth - 1);
+  if (const std::size_t colon = note.rfind(": ");
       colon != std::string::npos && colon >= kRowWidth / 3) {
-    return {note.substr(0, colon + 1), fitted(note.substr(colon + 2), kRowWidth)};
+    // The words before the directory stay whole; the directory loses its middle.
+    const std::string head = note.substr(0, colon + 1);
+    std::size_t words = head.find('/');
+    if (words == std::string::npos || words > kRowWidth / 2) words = 0;
+    return {head.substr(0, words) + fitted(head.substr(words), kRowWidth - words),
+            fitted(note.substr(colon + 2), kRowWidth)};
   }
   std::size_t cut = note.rfind(' ', kRowWidth);
   if (cut == std::string::npos || cut < kRowWidth / 2) cut = kRowWidth;
