@@ -214,6 +214,21 @@ TEST_F(BridgeFixture, RunsMgbaAndPassesOnItsExitStatus) {
   EXPECT_EQ(line, "-3 -C cgb.model=DMG " + rom());
 }
 
+// mgba says why it failed in English ("Could not run game. ..."), and the
+// front-end's screen shows whatever it wrote: the bridge adds a line of its own
+// in Portuguese. A game that ends well gets none.
+TEST_F(BridgeFixture, SaysInPortugueseThatMgbaFailed) {
+  std::ofstream(root_ / "bin" / "mgba") << "#!/bin/sh\necho 'Could not run game.'\nexit 1\n";
+  const RunResult failed = runBridge({rom()}, (root_ / "bin").string() + ":/usr/bin:/bin", root_);
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(failed.output, "Could not run game.\nO mGBA terminou com erro (código 1).\n");
+
+  std::ofstream(root_ / "bin" / "mgba") << "#!/bin/sh\nexit 0\n";
+  const RunResult played = runBridge({rom()}, (root_ / "bin").string() + ":/usr/bin:/bin", root_);
+  EXPECT_EQ(played.status, 0);
+  EXPECT_EQ(played.output, "");
+}
+
 TEST_F(BridgeFixture, GivesMgbaACheatsFileAndRemovesItAfterwards) {
   std::ofstream(root_ / "bin" / "mgba")
       << "#!/bin/sh\ndir=\"$(dirname \"$0\")\"\nwhile [ $# -gt 0 ]; do\n"

@@ -198,5 +198,10 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::fflush(stdout);
-  return nirk::runGame(command);
+  const int status = nirk::runGame(command);
+  // mgba says why it failed in English; the screen the user reads is in
+  // Portuguese. 127 and up are the bridge's own failures to start it (it has
+  // said so) and the signals that ended it.
+  if (status > 0 && status < 127) std::printf("O mGBA terminou com erro (código %d).\n", status);
+  return status;
 }
