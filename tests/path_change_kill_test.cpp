@@ -97,12 +97,13 @@ const std::string kStored[2] = {"\"C:\\ROMS\\\"\r\n",
                                 "\"D:\\JOGOS\\GAME BOY\\COLECAO COMPLETA\\\"\r\n"};
 
 TEST_F(PathChangeKill, AfterEverySigkillThePathFileIsOldOrNewAndAlone) {
-  // How long a whole change takes here, to spread the kills over it and a little
-  // past its end. Only the choice of kill points depends on it.
+  // How long a change takes here from the moment the writer is ready, where the
+  // kills are timed from, to spread them over it and a little past its end. Only
+  // the choice of kill points depends on it.
   Clock::duration longest{};
   for (int i = 0; i < 5; ++i) {
-    const Clock::time_point began = Clock::now();
     const Writer run = start(kTyped[i % 2]);
+    const Clock::time_point began = Clock::now();
     const int status = wait(run);
     longest = std::max(longest, Clock::now() - began);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
@@ -114,6 +115,10 @@ TEST_F(PathChangeKill, AfterEverySigkillThePathFileIsOldOrNewAndAlone) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> killAfter(0, span.count());
+  // The part of a change before the new file is in place is short next to the
+  // writer's own end, which a sanitizer build makes long: every other kill falls
+  // in the first tenth, so both outcomes come up however the time is shared.
+  std::uniform_int_distribution<long> earlyKillAfter(0, span.count() / 10);
   int keptOld = 0;
   int gotNew = 0;
   for (int trial = 0; trial < 200; ++trial) {
@@ -121,7 +126,8 @@ TEST_F(PathChangeKill, AfterEverySigkillThePathFileIsOldOrNewAndAlone) {
     const int next = old == kStored[0] ? 1 : 0;
     const Writer run = start(kTyped[next]);
     // The kill point: a random moment of the change, or just after it.
-    std::this_thread::sleep_for(std::chrono::microseconds(killAfter(random)));
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(trial % 2 == 0 ? earlyKillAfter(random) : killAfter(random)));
     ::kill(run.pid, SIGKILL);
     wait(run);
 
