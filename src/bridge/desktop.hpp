@@ -9,9 +9,8 @@
 
 namespace nirk {
 
-// The usable area (without panels and docks) of the first display, or nothing
-// when there is no display to ask: no video driver starts, or only one that
-// shows nothing.
+// The usable area (without panels and docks) of the first display of the X
+// display in DISPLAY, or nothing when there is none to ask.
 std::optional<DesktopArea> usableDesktopArea();
 
 // The text of the config.ini mgba reads when started in the current directory:
