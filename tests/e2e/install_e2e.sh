@@ -47,7 +47,7 @@ e2e_menu_shown
 xprop -id "$E2E_WINDOW" _NET_WM_ICON | grep 'Icon (64 x 64)' >/dev/null ||
   e2e_fail "the window has no 64x64 icon"
 kill -TERM "$VANTO_PID"
-e2e_wait_exit >/dev/null || e2e_fail "the program did not end"
+e2e_wait_exit 20 >/dev/null || e2e_fail "the program did not end after SIGTERM"
 
 # Without XDG_DATA_HOME, the directory is under the home directory.
 HOME="$E2E_DIR/home" XDG_DATA_HOME="" e2e_start_vanto "$wrapper"
@@ -55,7 +55,7 @@ e2e_menu_shown
 [ "$(readlink "/proc/$VANTO_PID/cwd")" = "$E2E_DIR/home/.local/share/vanto" ] ||
   e2e_fail "without XDG_DATA_HOME, started in $(readlink "/proc/$VANTO_PID/cwd")"
 kill -TERM "$VANTO_PID"
-e2e_wait_exit >/dev/null || e2e_fail "the program did not end"
+e2e_wait_exit 20 >/dev/null || e2e_fail "the program did not end after SIGTERM"
 
 cmake -DMANIFEST="$manifest" -P "$VANTO_SOURCE_DIR/scripts/uninstall.cmake" >/dev/null
 rm -f "$manifest"
