@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A nirk of the user's own, a plain #!/bin/sh script that starts the emulator
-# without exec, does not outlive the program: closing the window, and SIGTERM,
-# while the game runs end the script and the emulator it started. No process of
-# its group is left running.
+# without exec, does not outlive the program: closing the window, SIGTERM and
+# SIGHUP while the game runs end the script and the emulator it started. No
+# process of its group is left running.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -98,5 +98,13 @@ kill -TERM "$VANTO_PID"
 status="$(e2e_wait_exit 10)" || e2e_fail "no exit within 10 s of SIGTERM"
 [ "$status" = 0 ] || e2e_fail "exit status $status after SIGTERM"
 nothing_left "SIGTERM"
+
+# The terminal Vanto was started from closing: its hang-up reaches Vanto's group
+# alone, not the script's.
+start_game
+kill -HUP "$VANTO_PID"
+status="$(e2e_wait_exit 10)" || e2e_fail "no exit within 10 s of SIGHUP"
+[ "$status" = 0 ] || e2e_fail "exit status $status after SIGHUP"
+nothing_left "SIGHUP"
 
 echo "PASS: $E2E_NAME"

@@ -3,7 +3,7 @@
 // from it, tones through the sound card, and the console clock held to the wall
 // clock so that animations play at the same speed on every machine.
 //
-// Closing the window, SIGINT or SIGTERM make the next console call throw
+// Closing the window, SIGINT, SIGTERM or SIGHUP make the next console call throw
 // ProgramEnded{0}, in whatever screen the program is.
 
 #include <memory>

@@ -25,6 +25,10 @@ void install() {
   action.sa_flags = 0;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  // The terminal Vanto was started from closing: its hang-up reaches only
+  // Vanto's own process group, not the group a game runs in, so Vanto must end
+  // the game itself before it goes.
+  sigaction(SIGHUP, &action, nullptr);
 }
 
 bool stopRequested() {
