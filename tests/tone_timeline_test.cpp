@@ -267,6 +267,28 @@ TEST(ToneTimeline, ADeviceThatStoppedAskingDoesNotHoldTheConsole) {
   EXPECT_NEAR(rig.now() - start, 2.0, 0.3);
 }
 
+// The device may be let go of only once it has asked for that much silence after
+// the latest tone: never while a tone is queued or a silence between two tones
+// is being played, however long the tone.
+TEST(ToneTimeline, SilentForCountsTheSilenceAskedForAfterTheLatestTone) {
+  SoundRig rig({512, 1.0});
+  rig.passTime(0.1);
+  rig.playTone(440, 1.0);
+  EXPECT_FALSE(rig.timeline.silentFor(0.5));  // queued, not yet asked for
+  rig.passTime(0.9);
+  EXPECT_FALSE(rig.timeline.silentFor(0.5));  // still sounding
+  rig.toneEnds();
+  rig.stall(0.3);
+  EXPECT_FALSE(rig.timeline.silentFor(0.5));
+  rig.playTone(880, 0.1);  // after a silence of 0.3 s: not long enough
+  rig.toneEnds();
+  rig.stall(0.4);
+  EXPECT_FALSE(rig.timeline.silentFor(0.5));
+  rig.stall(0.4);
+  EXPECT_TRUE(rig.timeline.silentFor(0.5));
+  EXPECT_FALSE(rig.timeline.silentFor(2.0));
+}
+
 // The square wave: each tone its frequency for its number of samples; a tone that
 // follows another carries its phase on; a frequency the device cannot carry is a
 // silence of the same length.

@@ -26,8 +26,22 @@ double SdlTonePlayer::wallSeconds() {
 }
 
 void SdlTonePlayer::open() {
-  if (device_) return;
+  if (open_) return;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+  open_ = true;
+  deviceFailed_ = false;
+}
+
+void SdlTonePlayer::close() {
+  closeDevice();
+  if (!open_) return;
+  open_ = false;
+  // Letting go of the whole subsystem frees the sound card for another program.
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlTonePlayer::takeDevice() {
+  if (device_ || !open_ || deviceFailed_) return;
   SDL_AudioSpec wanted{};
   wanted.freq = kWantedRate;
   wanted.format = AUDIO_S16SYS;
@@ -39,7 +53,7 @@ void SdlTonePlayer::open() {
   device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (!device_) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    deviceFailed_ = true;
     return;
   }
   // The device is paused until unpaused below, so its thread does not see this.
@@ -48,20 +62,29 @@ void SdlTonePlayer::open() {
   SDL_PauseAudioDevice(device_, 0);
 }
 
-void SdlTonePlayer::close() {
+void SdlTonePlayer::closeDevice() {
   if (!device_) return;
   SDL_CloseAudioDevice(device_);
   device_ = 0;
   timeline_.reset();
-  // Letting go of the whole subsystem frees the sound card for another program.
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlTonePlayer::play(double at, double freqHz, double seconds, double now) {
-  if (!device_ || !(seconds > 0)) return;
+  if (!(seconds > 0)) return;
+  takeDevice();
+  if (!device_) return;
   SDL_LockAudioDevice(device_);
   timeline_->place(at, freqHz, seconds, now);
   SDL_UnlockAudioDevice(device_);
+}
+
+void SdlTonePlayer::letGoWhenQuiet(double now) {
+  if (!device_ || now < nextQuietLook_) return;
+  nextQuietLook_ = now + kQuietLookSeconds;
+  SDL_LockAudioDevice(device_);
+  const bool quiet = timeline_->silentFor(kQuietSeconds);
+  SDL_UnlockAudioDevice(device_);
+  if (quiet) closeDevice();
 }
 
 std::optional<double> SdlTonePlayer::soundDue(double at, double now) {

@@ -3,6 +3,10 @@
 // other on the console clock join without a gap, and the silences between tones
 // keep their length. Without a sound device everything here is silent and nothing
 // fails.
+//
+// The device is taken at the first tone and let go of after a while of silence:
+// an open device's thread wakes for every buffer, silence or not, and a menu
+// that waits for its user would pay for that all the time.
 
 #include <cstdint>
 #include <optional>
@@ -18,13 +22,18 @@ class SdlTonePlayer {
   SdlTonePlayer(const SdlTonePlayer&) = delete;
   SdlTonePlayer& operator=(const SdlTonePlayer&) = delete;
 
-  // Takes the sound device (silent when there is none) / lets go of it.
+  // Takes the sound card (silent when there is none) / lets go of it and of
+  // its device.
   void open();
   void close();
 
   // A tone of freqHz for `seconds` that starts at console time `at`; `now` is the
-  // wall clock (steady, in seconds).
+  // wall clock (steady, in seconds). Takes the device when it is not held.
   void play(double at, double freqHz, double seconds, double now);
+  // Lets go of the device once it has played kQuietSeconds of silence after the
+  // latest tone; cheap to call often. The next tone takes it again, starting
+  // the timeline afresh.
+  void letGoWhenQuiet(double now);
   // When console time `at` is due by the sound device (ToneTimeline::soundDue).
   std::optional<double> soundDue(double at, double now);
 
@@ -33,7 +42,17 @@ class SdlTonePlayer {
 
  private:
   static void fillCallback(void* self, std::uint8_t* stream, int bytes);
+  void takeDevice();
+  void closeDevice();
 
+  // Longer than any silence inside a run of tones, whose length the timeline
+  // keeps only while the device is held.
+  static constexpr double kQuietSeconds = 0.5;
+  static constexpr double kQuietLookSeconds = 0.1;
+
+  bool open_ = false;          // the audio subsystem is up
+  bool deviceFailed_ = false;  // no device to be had until the next open()
+  double nextQuietLook_ = 0;
   std::uint32_t device_ = 0;
   // Touched by the audio thread: only with the device locked.
   std::optional<ToneTimeline> timeline_;

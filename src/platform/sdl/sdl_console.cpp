@@ -158,7 +158,12 @@ struct SdlConsole::Parts {
     present();
   }
 
-  void present() { window.presentIfDue(raster, touched); }
+  // Shows the raster if it is due; meanwhile a sound device that has gone quiet
+  // is let go of.
+  void present() {
+    window.presentIfDue(raster, touched);
+    tones.letGoWhenQuiet(SdlTonePlayer::wallSeconds());
+  }
 
   // Sleeps while the console clock at `clock` is ahead of its pace, showing the
   // raster and handling events meanwhile.

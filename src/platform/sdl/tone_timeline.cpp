@@ -92,6 +92,10 @@ std::optional<double> ToneTimeline::soundDue(double at, double now) const {
   return now + samplesToGo / rate_;
 }
 
+bool ToneTimeline::silentFor(double seconds) const {
+  return position_ - lastEnd_ >= std::llround(seconds * rate_);
+}
+
 void ToneTimeline::fill(std::int16_t* out, int count, double now) {
   if (count <= 0) return;
   bool sameRun = filled_ && now - lastFillAt_ < kRunGapBuffers * buffer_ / rate_;

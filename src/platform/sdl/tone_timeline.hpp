@@ -44,6 +44,10 @@ class ToneTimeline {
   // played, or when the device has stopped asking for samples.
   std::optional<double> soundDue(double at, double now) const;
 
+  // Whether the device has asked for `seconds` of silence after the end of the
+  // latest tone: nothing waits to be played, and what was has long been heard.
+  bool silentFor(double seconds) const;
+
   // The next sample the device will ask for.
   std::int64_t position() const { return position_; }
   // How far ahead of the device's playing a tone is laid when the timeline starts
