@@ -362,11 +362,59 @@ TEST_F(RomScreenTest, ALeadingTildeAtThePathPromptStandsForTheHomeDirectory) {
   }
   EXPECT_EQ(commands,
             (std::vector<std::string>{
-                "dir *.gb* /on /w |more", "dir /home/ana/jogos\\*.gb* /on /w |more",
-                "dir /home/ana\\*.gb* /on /w |more", "dir /home/ana\\gb\\*.gb* /on /w |more",
-                "dir ~ana\\*.gb* /on /w |more", "dir /srv/~/x\\*.gb* /on /w |more"}));
-  EXPECT_EQ(readFile("path.cfg"), "\"/srv/~/x\\\"\r\n");
+                "dir *.gb* /on /w |more", "dir /home/ana/jogos/*.gb* /on /w |more",
+                "dir /home/ana/*.gb* /on /w |more", "dir /home/ana\\gb/*.gb* /on /w |more",
+                "dir ~ana/*.gb* /on /w |more", "dir /srv/~/x/*.gb* /on /w |more"}));
+  EXPECT_EQ(readFile("path.cfg"), "\"/srv/~/x/\"\r\n");
 }
+
+struct PathEndCase {
+  const char* what;
+  std::string typed;
+  std::string stored;
+  friend void PrintTo(const PathEndCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class RomPathEnd : public RomScreenTest, public ::testing::WithParamInterface<PathEndCase> {};
+
+// A directory typed in the host's form ends in "/", one in the DOS form in "\\",
+// each only once; the path row, the listing and path.cfg all show it so.
+TEST_P(RomPathEnd, TheTypedDirectoryEndsInTheSeparatorOfItsForm) {
+  const char* previousHome = std::getenv("HOME");
+  const std::string savedHome = previousHome ? previousHome : "";
+  ::setenv("HOME", "/home/ana", 1);
+  givenPathFile("C:\\ROMS\\");
+  for (const std::string& line : {std::string("?"), GetParam().typed, std::string("x")}) {
+    console.typeLine(line);
+  }
+  runUntilMainMenu();
+  if (previousHome) {
+    ::setenv("HOME", savedHome.c_str(), 1);
+  } else {
+    ::unsetenv("HOME");
+  }
+  EXPECT_EQ(state.settings.romPath, GetParam().stored);
+  EXPECT_EQ(commands.back(), "dir " + GetParam().stored + "*.gb* /on /w |more");
+  EXPECT_EQ(readFile("path.cfg"), "\"" + GetParam().stored + "\"\r\n");
+  EXPECT_TRUE(
+      cellsShow(console.raster(), 6, 2, "O path atual eh " + GetParam().stored + " para mudar", 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RomPathEnd,
+    ::testing::Values(PathEndCase{"host_form", "/home/ana/roms", "/home/ana/roms/"},
+                      PathEndCase{"host_form_ended", "/home/ana/roms/", "/home/ana/roms/"},
+                      PathEndCase{"host_root", "/", "/"},
+                      PathEndCase{"home_and_folder", "~/roms", "/home/ana/roms/"},
+                      PathEndCase{"home_alone", "~", "/home/ana/"},
+                      PathEndCase{"home_ended", "~/", "/home/ana/"},
+                      PathEndCase{"dos_form", "C:\\ROMS", "C:\\ROMS\\"},
+                      PathEndCase{"dos_form_ended", "C:\\ROMS\\", "C:\\ROMS\\"},
+                      PathEndCase{"drive_alone", "D:", "D:\\"},
+                      PathEndCase{"relative_folder", "roms", "roms\\"},
+                      PathEndCase{"relative_with_slash", "roms/gb", "roms/gb\\"},
+                      PathEndCase{"empty_entry", "", "c:\\"}),
+    [](const ::testing::TestParamInfo<PathEndCase>& info) { return info.param.what; });
 
 // A directory too long for row 5 keeps its start and its end there, and the
 // reason stays whole below the path row.

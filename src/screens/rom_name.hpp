@@ -19,4 +19,11 @@ std::string romNameWithPattern(const std::string& typed);
 // or double quotes is listed as it is; a plain one gives the plain join.
 std::string romListingCommand(const std::string& romPath);
 
+// The directory typed at the path prompt (after "~" became the home directory)
+// as it is stored and listed: ended by the separator of the form it was typed
+// in, "/" when the typed text starts with "/" or "~" (the host's form), a
+// backslash otherwise, unless it ends in that separator already. An empty entry
+// is the DOS form's "c:" and its backslash.
+std::string romPathAsStored(const std::string& typed, const std::string& directory);
+
 }  // namespace vanto

@@ -15,7 +15,6 @@ const std::string kPathIntro = cp850::fromUtf8("O path atual eh ");
 const std::string kPathHint = cp850::fromUtf8(" para mudar, coloque '?'");
 const std::string kNamePrompt = cp850::fromUtf8("Nome da rom (EX: MELDAX ou POKEMON.GBC) ");
 const std::string kPathPrompt = cp850::fromUtf8("Path: (Ex: C:\\ROMS\\) ");
-const std::string kDefaultRomPath = cp850::fromUtf8("c:\\");
 const std::string kChangePathEntry = "?";
 
 // A note about path.cfg sits on row 5, between the prompt and the path row, and
@@ -146,9 +145,8 @@ Screen changeRomPath(Console& console, ProgramState& state) {
   console.setTextColor(7);
   // Tab completes the directory names of the path typed so far.
   console.offerCompletion({LineCompletion::Source::Folders, "", ""});
-  settings.romPath = withHomeDirectory(console, console.inputLine(kPathPrompt, PromptForm::B));
-  if (settings.romPath.empty()) settings.romPath = kDefaultRomPath;
-  if (settings.romPath.back() != '\\') settings.romPath += '\\';
+  const std::string typed = console.inputLine(kPathPrompt, PromptForm::B);
+  settings.romPath = romPathAsStored(typed, withHomeDirectory(console, typed));
 
   // A file that cannot be written keeps its old contents; the directory typed
   // is still listed and used until the end of the run, and the ROM screen says
