@@ -25,6 +25,22 @@ printed="$("$bridge" --print-command "$E2E_DIR/roms/TETRIS.*")"
 grep -q "^ROM escolhida: Tetris.GB$" <<<"$printed" || e2e_fail "the chosen ROM was not named: $printed"
 grep -q " -5 $E2E_DIR/roms/Tetris.GB$" <<<"$printed" || e2e_fail "not the scale that fits: $printed"
 
+# A window manager's work area narrows the room: 600 rows leave room for 3
+# times 144 and a title bar. Without a display to ask, the scale is -3 as well.
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, 1024, 600"
+printed="$("$bridge" --print-command "$E2E_DIR/roms/TETRIS.*")"
+xprop -root -remove _NET_WORKAREA
+grep -q " -3 $E2E_DIR/roms/Tetris.GB$" <<<"$printed" || e2e_fail "the work area was not kept: $printed"
+xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "0, 0, 1024, 768, 0, 0, 1024, 600"
+printed="$("$bridge" --print-command "$E2E_DIR/roms/TETRIS.*")"
+xprop -root -remove _NET_WORKAREA
+grep -q " -5 $E2E_DIR/roms/Tetris.GB$" <<<"$printed" || e2e_fail "not the first desktop's area: $printed"
+for display in "" ":$((RANDOM + 1000))"; do
+  printed="$(DISPLAY="$display" "$bridge" --print-command "$E2E_DIR/roms/TETRIS.*")"
+  grep -q " -3 $E2E_DIR/roms/Tetris.GB$" <<<"$printed" ||
+    e2e_fail "not -3 without a display (DISPLAY=$display): $printed"
+done
+
 SDL_AUDIODRIVER=dummy "$bridge" "$E2E_DIR/roms/TETRIS.*" -nocrc >"$E2E_DIR/out" 2>&1 &
 bridge_pid=$!
 
