@@ -79,8 +79,9 @@ Pixels scaled(const Pixels& crop, int size) {
   return icon;
 }
 
-// An indexed PNG in the screen's palette; black is transparent, so the icon
-// sits on whatever the desktop puts behind it.
+// An indexed PNG in the screen's palette, on the screen's own black: the figure
+// is drawn in white and yellow, which a light desktop behind a transparent icon
+// would swallow.
 bool writePng(const std::filesystem::path& path, const Pixels& pixels, int size) {
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) return false;
@@ -101,8 +102,6 @@ bool writePng(const std::filesystem::path& path, const Pixels& pixels, int size)
                   static_cast<png_byte>(rgb)};
   }
   png_set_PLTE(png, info, palette.data(), 16);
-  png_byte transparent = 0;
-  png_set_tRNS(png, info, &transparent, 1, nullptr);
   png_write_info(png, info);
   for (int y = 0; y < size; ++y) {
     png_write_row(png, const_cast<png_bytep>(&pixels[static_cast<std::size_t>(y) * size]));

@@ -74,7 +74,7 @@ void setWindowIcon(SDL_Window* window) {
                                                  static_cast<std::ptrdiff_t>(y) * icon->pitch);
     for (int x = 0; x < kWindowIconSize; ++x) {
       const std::uint8_t index = kWindowIcon[static_cast<std::size_t>(y) * kWindowIconSize + x];
-      row[x] = index == 0 ? 0 : 0xFF000000u | kPalette[index & 15];
+      row[x] = 0xFF000000u | kPalette[index & 15];
     }
   }
   SDL_SetWindowIcon(window, icon);
