@@ -162,7 +162,10 @@ SdlWindow::SdlWindow()
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
     eventDescriptor_ = ConnectionNumber(info.info.x11.display);
+    x11Display_ = info.info.x11.display;
+    x11Window_ = info.info.x11.window;
   }
+  updateArea();
 
   SDL_ShowWindow(window_);
   SDL_StartTextInput();
@@ -389,10 +392,33 @@ void SdlWindow::showWithRenderer(PixelRect part) {
   SDL_RenderPresent(renderer_);
 }
 
+void SdlWindow::invalidate() {
+  stale_ = true;
+  updateArea();
+}
+
+// SDL takes the window's size from what it asked of the display: where no
+// window manager answers a request for full screen, it counts the window at the
+// desktop's size while the X window keeps its own, in full screen and after it.
+// The size the X server gives is the one the picture shows in and the pointer is
+// read in.
+void SdlWindow::updateArea() {
+  if (x11Display_) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(static_cast<Display*>(x11Display_), x11Window_, &attributes) &&
+        attributes.width > 0 && attributes.height > 0) {
+      areaWidth_ = attributes.width;
+      areaHeight_ = attributes.height;
+      return;
+    }
+  }
+  SDL_GetWindowSize(window_, &areaWidth_, &areaHeight_);
+}
+
 void SdlWindow::toggleFullScreen() {
   bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  stale_ = true;
+  invalidate();
   talked_ = true;
 }
 
@@ -405,9 +431,7 @@ void SdlWindow::raise() {
 }
 
 RasterPlacement SdlWindow::placementInWindow() const {
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window_, &width, &height);
-  return placeRaster(width, height);
+  return placeRaster(areaWidth_, areaHeight_);
 }
 
 void SdlWindow::toRaster(int windowX, int windowY, int& rasterX, int& rasterY) const {

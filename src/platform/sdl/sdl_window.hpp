@@ -83,8 +83,9 @@ class SdlWindow {
     bool operator==(const OverlayText&) const = default;
   };
   void setOverlayText(std::optional<OverlayText> overlay);
-  // The window was uncovered or resized: the next look repaints it.
-  void invalidate() { stale_ = true; }
+  // The window was uncovered or resized: the next look repaints it, at the
+  // window's size of now.
+  void invalidate();
 
   void toggleFullScreen();
   // Brings the window to the front and gives it the keyboard focus.
@@ -111,6 +112,8 @@ class SdlWindow {
 
  private:
   RasterPlacement placementInWindow() const;
+  // Reads the window's size into areaWidth_ and areaHeight_.
+  void updateArea();
   bool openRenderer();
   // Turns the part of the raster into frame_, with the cursor and overlay over it.
   void compose(const Raster& raster, PixelRect part);
@@ -128,6 +131,11 @@ class SdlWindow {
   bool stale_ = true;
   bool talked_ = true;
   int eventDescriptor_ = -1;
+  void* x11Display_ = nullptr;  // the X display, when the window is on one
+  unsigned long x11Window_ = 0;
+  // The window's size in window coordinates, as the display has it.
+  int areaWidth_ = Raster::kWidth;
+  int areaHeight_ = Raster::kHeight;
   std::chrono::steady_clock::duration refresh_;
   std::chrono::steady_clock::time_point lastLook_;
   std::chrono::steady_clock::time_point lastCompare_;
