@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <deque>
-#include <thread>
 
 #include "platform/keys.hpp"
 #include "platform/sdl/console_pacer.hpp"
-#include "platform/sdl/display_wait.hpp"
 #include "platform/sdl/sdl_audio.hpp"
+#include "platform/sdl/sdl_event_pump.hpp"
 #include "platform/sdl/sdl_keys.hpp"
 #include "platform/sdl/sdl_pointer.hpp"
 #include "platform/sdl/sdl_signals.hpp"
@@ -27,14 +26,6 @@ using namespace std::chrono_literals;
 // A blocking wait looks at the stop flag at least this often: a signal handler
 // cannot wake SDL's wait itself.
 constexpr Clock::duration kLongestWait = 10ms;
-// The display is asked for new events at most this often.
-constexpr Clock::duration kPumpInterval = 500us;
-// However quiet the display, SDL is asked for events at least this often.
-constexpr Clock::duration kPumpSafety = 50ms;
-// Where the display gives no descriptor to wait on, how long a pointer poll that
-// finds nothing new rests before it answers; with the system timer's slack it
-// stays within a millisecond.
-constexpr Clock::duration kPointerRest = 900us;
 // Keys typed faster than the program takes them; more are dropped, as a keyboard
 // buffer does.
 constexpr std::size_t kKeyBufferLimit = 64;
@@ -53,6 +44,8 @@ struct SdlLibrary {
 struct SdlConsole::Parts {
   explicit Parts(const Raster& shown)
       : raster(shown),
+        events(
+            window, [this](const SDL_Event& event) { handle(event); }, [this] { checkStop(); }),
         pointer(
             window, [this] { return pump(); },
             [this](bool quiet) {
@@ -61,100 +54,24 @@ struct SdlConsole::Parts {
             }),
         pacer(0.0, SdlTonePlayer::wallSeconds()) {}
 
-  // Handles every event that is waiting; answers whether there was any. Throws
-  // ProgramEnded once the window is closed or a stop signal has come.
-  //
-  // Asking the display for events costs several system calls, and the screens'
-  // polling loops ask a few times a pass, a thousand passes a second. So it asks
-  // at most once every kPumpInterval, and where the display's descriptor is known
-  // only when that has data, when the window has just talked to the display, or
-  // when kPumpSafety has passed.
-  bool pump() {
-    checkStop();
-    auto now = Clock::now();
-    if (now - lastPump < kPumpInterval) return drain();
-    lastPump = now;
-    if (!pumpOwed(now) && !displayReady(Clock::duration::zero())) return drain();
-    return fullPump(now);
-  }
-
-  bool pumpOwed(Clock::time_point now) {
-    bool talked = window.takeTalked();
-    return talked || window.eventDescriptor() < 0 || now - lastFullPump >= kPumpSafety;
-  }
-
-  bool fullPump(Clock::time_point now) {
-    lastPump = lastFullPump = now;
-    SDL_PumpEvents();
-    return drain();
-  }
-
-  // Whether the display's descriptor has data, waiting up to `wait` for it. An
-  // interrupted wait answers yes, so that the caller looks.
-  bool displayReady(Clock::duration wait) {
-    return waitForDescriptor(window.eventDescriptor(),
-                             std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
-  }
-
-  // Handles the events already in SDL's queue, without asking the display.
-  bool drain() {
-    bool any = false;
-    SDL_Event event;
-    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
-      handle(event);
-      any = true;
-    }
-    checkStop();
-    return any;
-  }
+  bool pump() { return events.pump(); }
 
   void checkStop() const {
     if (closeRequested || sdl_signals::stopRequested()) throw ProgramEnded{0};
   }
 
-  // Sleeps until an event comes or `longest` has passed, and handles what came.
-  void waitForEvent(Clock::duration longest) {
-    if (longest < 1ms) {
-      if (longest > Clock::duration::zero()) std::this_thread::sleep_for(longest);
-    } else {
-      int ms =
-          static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count());
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, ms)) handle(event);
-      lastPump = lastFullPump = Clock::now();
-      drain();
-    }
-    pump();
-  }
-
-  // The pointer poll's rest when it found nothing new: waits on the display's
-  // descriptor, so that a pointer move, a click or a key ends the rest at once,
-  // and otherwise until the window is due to look at the raster again: at once
-  // when the program has drawn since the last look, else one display refresh.
-  // A menu that waits for its user thus wakes once a refresh, not a thousand
-  // times a second.
+  // The pointer poll's rest when it found nothing new: until input comes, or
+  // until the window is due to look at the raster again: at once when the
+  // program has drawn since the last look, else one display refresh.
   void pointerRest() {
-    checkStop();
-    if (window.eventDescriptor() < 0) {
-      std::this_thread::sleep_for(kPointerRest);
-      pump();
-    } else {
-      bool ready = displayReady(touched ? window.timeUntilDue() : window.refreshPeriod());
-      auto now = Clock::now();
-      lastPump = now;
-      if (ready || pumpOwed(now)) {
-        fullPump(now);
-      } else {
-        drain();
-      }
-    }
+    events.restUntilInput(touched ? window.timeUntilDue() : window.refreshPeriod());
   }
 
   // One pass of a blocking wait: sleep until the next event or the next look at
   // the raster, then show it if it changed.
   void rest() {
     auto wait = std::clamp<Clock::duration>(window.timeUntilDue(), 1ms, kLongestWait);
-    waitForEvent(wait);
+    events.waitForEvent(wait);
     present();
   }
 
@@ -177,7 +94,7 @@ struct SdlConsole::Parts {
       auto untilWake =
           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wake - now));
       auto wait = std::min<Clock::duration>({untilWake, window.timeUntilDue(), kLongestWait});
-      waitForEvent(std::max<Clock::duration>(wait, 100us));
+      events.waitForEvent(std::max<Clock::duration>(wait, 100us));
     }
   }
 
@@ -253,6 +170,7 @@ struct SdlConsole::Parts {
   SdlLibrary library;  // first in, last out: SDL itself goes after everything in it
   SdlWindow window;
   SdlTonePlayer tones;
+  SdlEventPump events;
   SdlPointer pointer;
   std::deque<char32_t> keys;
   bool closeRequested = false;
@@ -260,8 +178,6 @@ struct SdlConsole::Parts {
   bool typing = false;  // a typed line shows its cursor
   // Whether the program may have drawn since the window last looked at the raster.
   bool touched = true;
-  Clock::time_point lastPump;
-  Clock::time_point lastFullPump;
   ConsolePacer pacer;
 };
 

@@ -1,0 +1,107 @@
+#include "platform/sdl/sdl_event_pump.hpp"
+
+#include <thread>
+#include <utility>
+
+#include "platform/sdl/display_wait.hpp"
+#include "platform/sdl/sdl_window.hpp"
+
+namespace vanto {
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = SdlEventPump::Clock;
+
+// The display is asked for new events at most this often.
+constexpr Clock::duration kPumpInterval = 500us;
+// However quiet the display, SDL is asked for events at least this often.
+constexpr Clock::duration kPumpSafety = 50ms;
+// Where the display gives no descriptor to wait on, how long a pointer poll that
+// finds nothing new rests before it answers; with the system timer's slack it
+// stays within a millisecond.
+constexpr Clock::duration kPointerRest = 900us;
+
+}  // namespace
+
+SdlEventPump::SdlEventPump(SdlWindow& window, std::function<void(const SDL_Event&)> handle,
+                           std::function<void()> checkStop)
+    : window_(window), handle_(std::move(handle)), checkStop_(std::move(checkStop)) {}
+
+// Asking the display for events costs several system calls, and the screens'
+// polling loops ask a few times a pass, a thousand passes a second. So it asks
+// at most once every kPumpInterval, and where the display's descriptor is known
+// only when that has data, when the window has just talked to the display, or
+// when kPumpSafety has passed.
+bool SdlEventPump::pump() {
+  checkStop_();
+  auto now = Clock::now();
+  if (now - lastPump_ < kPumpInterval) return drain();
+  lastPump_ = now;
+  if (!pumpOwed(now) && !displayReady(Clock::duration::zero())) return drain();
+  return fullPump(now);
+}
+
+bool SdlEventPump::pumpOwed(Clock::time_point now) {
+  bool talked = window_.takeTalked();
+  return talked || window_.eventDescriptor() < 0 || now - lastFullPump_ >= kPumpSafety;
+}
+
+bool SdlEventPump::fullPump(Clock::time_point now) {
+  lastPump_ = lastFullPump_ = now;
+  SDL_PumpEvents();
+  return drain();
+}
+
+// Whether the display's descriptor has data, waiting up to `wait` for it. An
+// interrupted wait answers yes, so that the caller looks.
+bool SdlEventPump::displayReady(Clock::duration wait) {
+  return waitForDescriptor(window_.eventDescriptor(),
+                           std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
+}
+
+bool SdlEventPump::drain() {
+  bool any = false;
+  SDL_Event event;
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+    handle_(event);
+    any = true;
+  }
+  checkStop_();
+  return any;
+}
+
+void SdlEventPump::waitForEvent(Clock::duration longest) {
+  if (longest < 1ms) {
+    if (longest > Clock::duration::zero()) std::this_thread::sleep_for(longest);
+  } else {
+    int ms =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count());
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms)) handle_(event);
+    lastPump_ = lastFullPump_ = Clock::now();
+    drain();
+  }
+  pump();
+}
+
+// A menu that waits for its user thus wakes once a refresh, not a thousand times
+// a second.
+void SdlEventPump::restUntilInput(Clock::duration longest) {
+  checkStop_();
+  if (window_.eventDescriptor() < 0) {
+    std::this_thread::sleep_for(kPointerRest);
+    pump();
+    return;
+  }
+  bool ready = displayReady(longest);
+  auto now = Clock::now();
+  lastPump_ = now;
+  if (ready || pumpOwed(now)) {
+    fullPump(now);
+  } else {
+    drain();
+  }
+}
+
+}  // namespace vanto
