@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "platform/headless/headless_console.hpp"
@@ -149,6 +150,62 @@ TEST_F(LineEditing, AnEchoBelowTheLastRowScrollsAndCanStillBeEdited) {
   // Enter after the line's end on row 30 scrolls once more.
   EXPECT_EQ(row(28, 78, 3), "Xbc");
   EXPECT_EQ(row(29, 1, 3), "de ");
+}
+
+struct TakenBackCase {
+  const char* name;
+  std::string keys;  // after a paste of 200 characters
+  friend void PrintTo(const TakenBackCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ALineTakenBack : public LineEditing, public ::testing::WithParamInterface<TakenBackCase> {};
+
+// A line pasted at row 4 runs over rows 5 and 6 and into row 7; taken back, it
+// gives back what those rows showed, in their own colours.
+TEST_P(ALineTakenBack, GivesBackTheRowsItRanOver) {
+  const std::string pathRow = "O path atual eh C:\\ROMS\\ para mudar, coloque '?'";
+  console.setTextColor(2);
+  console.locate(5, 2);
+  console.printText(pathRow);
+  console.setTextColor(12);
+  console.locate(7, 2);
+  console.printText("path.cfg: nota");
+  console.setTextColor(7);
+  console.setClipboardText(std::string(200, 'a'));
+  EXPECT_EQ(enter("<Paste>" + GetParam().keys + "x"), "x");
+
+  const Raster& raster = console.raster();
+  EXPECT_TRUE(testing::cellsShow(raster, 4, 2, "P x", 7));
+  EXPECT_TRUE(testing::cellsBlank(raster, 4, 5, 80));
+  EXPECT_TRUE(testing::cellsBlank(raster, 5, 1, 1));
+  EXPECT_TRUE(testing::cellsShow(raster, 5, 2, pathRow, 2));
+  EXPECT_TRUE(testing::cellsBlank(raster, 5, 2 + static_cast<int>(pathRow.size()), 80));
+  EXPECT_TRUE(testing::cellsBlank(raster, 6, 1, 80));
+  EXPECT_TRUE(testing::cellsShow(raster, 7, 2, "path.cfg: nota", 12));
+}
+
+std::string backspaces(int count) {
+  std::string keys;
+  for (int i = 0; i < count; ++i) keys += "<BS>";
+  return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, ALineTakenBack,
+                         ::testing::Values(TakenBackCase{"Escape", "<Esc>"},
+                                           TakenBackCase{"Backspace", backspaces(200)},
+                                           TakenBackCase{"EscapeFromTheLineStart", "<Home><Esc>"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineEditing, BackspaceGivesBackTheCellsOfTheRowBelowOneByOne) {
+  console.setTextColor(2);
+  console.locate(5, 1);
+  console.printText("0123456789");
+  console.setTextColor(7);
+  // "P " from column 2 leaves row 4 77 cells; 6 more characters cover "012345".
+  console.setClipboardText(std::string(83, 'a'));
+  EXPECT_EQ(enter("<Paste><BS><BS><BS>"), std::string(80, 'a'));
+  EXPECT_TRUE(testing::cellsShow(console.raster(), 5, 1, "aaa", 7));
+  EXPECT_TRUE(testing::cellsShow(console.raster(), 5, 4, "3456789", 2));
 }
 
 // ---- history ----

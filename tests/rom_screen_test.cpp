@@ -224,6 +224,25 @@ TEST_F(RomScreenTest, PathChangeCallsComeInTheirOrder) {
                               }));
 }
 
+// A name pasted too long runs from row 4 over the note and the path row; taken
+// back with Escape, it leaves them as they were, so the way to change the
+// directory stays in sight.
+TEST_F(RomScreenTest, ANameTakenBackLeavesThePathRowAndTheNote) {
+  writeFile("path.cfg", "C:\\" + std::string(5000, 'A') + "\r\n");
+  console.setClipboardText(std::string(255, 'x'));
+  console.queueKey(keys::kPaste);
+  console.queueKey(keys::kEscape);
+  console.typeLine("MELDAX");
+  EXPECT_EQ(runRomScreen(recorder, state), Screen::MainMenu);
+  EXPECT_EQ(state.settings.romName, "MELDAX.*");
+  const Raster& raster = console.raster();
+  EXPECT_TRUE(cellsShow(raster, 5, 2, "path.cfg: a primeira linha passa de 4096 bytes", 12));
+  EXPECT_TRUE(cellsShow(raster, 6, 2,
+                        "O path atual eh C:\\" + std::string(55, 'A') + "..." +
+                            std::string(58, 'A') + " para mudar, coloque '?'",
+                        2));
+}
+
 TEST_F(RomScreenTest, PathPromptLeavesNoTailOfALongPathMessage) {
   // 16 + 47 + 24 characters from column 2: the message runs onto row 7.
   givenPathFile("/home/ana/Documentos/roms/jogos de game boy a/");
