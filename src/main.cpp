@@ -20,17 +20,17 @@ namespace {
 constexpr double kErrorShownSeconds = 15.0;
 
 constexpr const char* kUsage =
-    "Usage: vanto [--help | --version]\n"
+    "Uso: vanto [--help | --version]\n"
     "\n"
-    "A full-screen, mouse-driven front-end for the Nirk Game Boy emulator: choose a\n"
-    "ROM, set the emulator's switches on four screens and play. It is worked with\n"
-    "the pointer; it takes no other arguments and reads no settings but \"path.cfg\"\n"
-    "in the current directory, which remembers the ROM directory.\n"
+    "Interface em tela cheia, operada com o mouse, para o emulador de Game Boy\n"
+    "Nirk: escolha uma ROM, ajuste as opções do emulador em quatro telas e jogue.\n"
+    "Tudo se faz com o ponteiro; não aceita outros argumentos e não lê outra\n"
+    "configuração além de \"path.cfg\" na pasta atual, que guarda a pasta das ROMs.\n"
     "\n"
-    "  --help     print this text and end\n"
-    "  --version  print the version and end\n"
+    "  --help     mostra este texto e termina\n"
+    "  --version  mostra a versão e termina\n"
     "\n"
-    "See vanto(6).\n";
+    "Veja vanto(6).\n";
 
 void report(const std::string& message) {
   std::fprintf(stderr, "vanto: %s\n", message.c_str());
@@ -49,9 +49,9 @@ int reportingFailures(vanto::SdlConsole* console, Body&& body) {
   } catch (const vanto::PlatformError& error) {
     message = error.message;
   } catch (const std::exception& error) {
-    message = std::string("internal error: ") + error.what();
+    message = std::string("erro interno: ") + error.what();
   } catch (...) {
-    message = "internal error: an unknown exception";
+    message = "erro interno: uma exceção desconhecida";
   }
   report(message);
   if (console != nullptr) {
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (first == "--version") {
-      std::printf("vanto %s\n", vanto::menu_text::kVersion);
+      std::printf("vanto versão %s\n", vanto::menu_text::kVersion);
       return 0;
     }
   }

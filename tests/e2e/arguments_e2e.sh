@@ -5,12 +5,13 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 help="$(env -u DISPLAY -u WAYLAND_DISPLAY "$VANTO_BIN" --help)" || e2e_fail "--help did not end with 0"
-grep -q '^Usage: vanto \[--help | --version\]$' <<<"$help" || e2e_fail "no usage line: $help"
+grep -q '^Uso: vanto \[--help | --version\]$' <<<"$help" || e2e_fail "no usage line: $help"
+grep -q '^  --version  mostra a versão e termina$' <<<"$help" || e2e_fail "no line for --version: $help"
 grep -q 'path\.cfg' <<<"$help" || e2e_fail "the help does not name path.cfg: $help"
 
 version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$VANTO_BIN" --version)" ||
   e2e_fail "--version did not end with 0"
-grep -qE '^vanto [0-9]+\.[0-9]+[A-Z]*$' <<<"$version" || e2e_fail "no version line: $version"
+grep -qE '^vanto versão [0-9]+\.[0-9]+[A-Z]*$' <<<"$version" || e2e_fail "no version line: $version"
 
 e2e_setup 800x600x24
 e2e_start_vanto "$VANTO_BIN" --bogus -x path.cfg

@@ -25,13 +25,13 @@ run_without_display() {
 
 run_without_display "" "$VANTO_BIN"
 [ "$status" = 1 ] || e2e_fail "status $status without a display, expected 1"
-grep -qx 'vanto: there is no display: DISPLAY and WAYLAND_DISPLAY are not set' "$work/err" ||
+grep -qx 'vanto: não há display: DISPLAY e WAYLAND_DISPLAY não estão definidas' "$work/err" ||
   e2e_fail "stderr without a display: $(cat "$work/err")"
 
 # A driver asked for by name that cannot open a display fails the same way.
 run_without_display x11 "$VANTO_BIN"
 [ "$status" = 1 ] || e2e_fail "status $status with SDL_VIDEODRIVER=x11 and no display"
-grep -q '^vanto: cannot open the display' "$work/err" ||
+grep -q '^vanto: não foi possível abrir o display' "$work/err" ||
   e2e_fail "stderr with SDL_VIDEODRIVER=x11: $(cat "$work/err")"
 
 # The offscreen driver, asked for: the window probe opens its console and runs

@@ -27,7 +27,7 @@ constexpr std::chrono::milliseconds kUntouchedCompare{500};
 std::string displayName() {
   if (const char* name = std::getenv("DISPLAY"); name && *name) return name;
   if (const char* name = std::getenv("WAYLAND_DISPLAY"); name && *name) return name;
-  return "(none set)";
+  return "(nenhum definido)";
 }
 
 // SDL falls back to a video driver that shows nothing when no display can be
@@ -110,15 +110,16 @@ SdlWindow::SdlWindow()
   // to the environment).
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw PlatformError{"cannot open the display " + displayName() + ": " + SDL_GetError()};
+    throw PlatformError{"não foi possível abrir o display " + displayName() + ": " +
+                        SDL_GetError()};
   }
   if (const char* driver = SDL_GetCurrentVideoDriver();
       showsNothing(driver) && !askedForByName(driver)) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw PlatformError{
-        displayName() == "(none set)"
-            ? std::string("there is no display: DISPLAY and WAYLAND_DISPLAY are not set")
-            : "there is no display: cannot open the display " + displayName()};
+        displayName() == "(nenhum definido)"
+            ? std::string("não há display: DISPLAY e WAYLAND_DISPLAY não estão definidas")
+            : "não há display: não foi possível abrir o display " + displayName()};
   }
   int scale = startScale();
   window_ = SDL_CreateWindow("Vanto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -127,7 +128,8 @@ SdlWindow::SdlWindow()
   if (!window_) {
     std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw PlatformError{"cannot open a window on the display " + displayName() + ": " + reason};
+    throw PlatformError{"não foi possível abrir uma janela no display " + displayName() + ": " +
+                        reason};
   }
   setWindowIcon(window_);
   // A renderer only when the user names one, or when the window surface is not
@@ -148,7 +150,8 @@ SdlWindow::SdlWindow()
     std::string reason = SDL_GetError();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw PlatformError{"cannot draw in a window on the display " + displayName() + ": " + reason};
+    throw PlatformError{"não foi possível desenhar numa janela no display " + displayName() + ": " +
+                        reason};
   }
   SDL_SetWindowMinimumSize(window_, Raster::kWidth / 4, Raster::kHeight / 4);
 
