@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -52,6 +53,66 @@ TEST_F(ConsoleShell, OutputWrapsAndScrollsAtTheBottom) {
   EXPECT_EQ(row(28, 1, 80), std::string(80, 'w'));
   EXPECT_EQ(row(29, 1, 6), "wwwww ");
   EXPECT_EQ(row(30, 1, 4), "end ");
+}
+
+// Output that scrolls many rows at once lands pixel for pixel where the same text
+// lands when drawn and ended one line at a time, from any cursor.
+TEST(ConsoleShellScroll, ManyRowsAtOnceDrawAsLineByLine) {
+  auto lines = [](int count, int wideEvery) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+      const int length = wideEvery > 0 && i % wideEvery == 0 ? 80 + i % 90 : 1 + i % 40;
+      for (int k = 0; k < length; ++k) text += static_cast<char>('A' + (i + k) % 26);
+      text += '\n';
+    }
+    return text;
+  };
+  struct Case {
+    int row, column;
+    std::string text;
+  };
+  const Case cases[] = {
+      {1, 1, lines(5, 0)},                            // no scroll
+      {1, 1, lines(30, 0)},                           // ends one row past the bottom
+      {12, 7, lines(45, 0)},                          // scrolls part of what was there
+      {30, 1, lines(70, 3)},                          // more than a screen, with wraps
+      {25, 80, lines(40, 2) + std::string(83, 'z')},  // ends without a line end
+      {30, 81, std::string(160, 'q')},                // wraps at once, then at the bottom
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "from " << c.row << "," << c.column << ", " << c.text.size() << " bytes");
+    HeadlessConsole console;
+    console.setGraphicsMode();
+    HeadlessConsole expected;
+    expected.setGraphicsMode();
+    for (HeadlessConsole* each : {&console, &expected}) {
+      // A picture under the text, so the scroll must move it.
+      each->locate(1, 1);
+      for (int r = 0; r < Raster::kRows - 1; ++r) each->printLine(std::string(10 + r, '#'));
+      each->locate(c.row, std::min(c.column, Raster::kColumns));
+    }
+    if (c.column > Raster::kColumns) {
+      console.printText("!");
+      expected.printText("!");
+    }
+    std::string encoded;
+    for (char ch : c.text) encoded += ch == '\n' ? std::string("%0A") : std::string(1, ch);
+    console.runShell(kShellStandIn + " --out " + encoded);
+    std::size_t start = 0;
+    for (std::size_t end; (end = c.text.find('\n', start)) != std::string::npos; start = end + 1) {
+      expected.printLine(c.text.substr(start, end - start));
+    }
+    expected.printText(c.text.substr(start));
+
+    EXPECT_EQ(console.cursorRow(), expected.cursorRow());
+    EXPECT_EQ(console.cursorColumn(), expected.cursorColumn());
+    const auto* got = console.raster().data();
+    const auto* want = expected.raster().data();
+    int differing = 0;
+    for (int i = 0; i < Raster::kWidth * Raster::kHeight; ++i) differing += got[i] != want[i];
+    EXPECT_EQ(differing, 0) << "pixels differ";
+  }
 }
 
 TEST_F(ConsoleShell, AMissingProgramShowsTheMessageAndReturns) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -146,6 +147,21 @@ TEST(Scroll, MovesEverythingUpOneTextRowAndBlanksTheBottom) {
     for (int x = 0; x < Raster::kWidth; ++x) {
       ASSERT_EQ(raster.pixel(x, y), y < 464 ? before.pixel(x, y + 16) : 0) << x << "," << y;
     }
+  }
+}
+
+TEST(Scroll, SeveralRowsAtOnceMatchOneRowAtATime) {
+  for (int count : {0, 1, 2, 17, 29, 30, 31, 2000}) {
+    Raster once;
+    for (int y = 0; y < Raster::kHeight; ++y) {
+      for (int x = 0; x < Raster::kWidth; ++x) once.setPixel(x, y, 1 + (x * 3 + y) % 15);
+    }
+    Raster stepwise = once;
+    once.scrollTextRows(count);
+    for (int i = 0; i < count; ++i) stepwise.scrollTextRow();
+    EXPECT_TRUE(
+        std::equal(once.data(), once.data() + Raster::kWidth * Raster::kHeight, stepwise.data()))
+        << count << " rows";
   }
 }
 

@@ -172,6 +172,47 @@ void RasterConsole::newLine() {
   }
 }
 
+void RasterConsole::drawLines(std::string_view cp850Text) {
+  // The cursor's walk through the text, as drawCode and newLine move it; only
+  // what `row` means differs between the two passes.
+  auto walk = [&](long row, auto&& nextRow, auto&& draw) {
+    int column = column_;
+    for (char c : cp850Text) {
+      if (c == '\n' || column > Raster::kColumns) {
+        column = 1;
+        row = nextRow(row);
+        if (c == '\n') continue;
+      }
+      draw(row, column, static_cast<std::uint8_t>(c));
+      ++column;
+    }
+    return std::pair{row, column};
+  };
+  // First pass: how many rows the text scrolls.
+  long scrolls = 0;
+  walk(
+      row_,
+      [&](long row) {
+        if (row < Raster::kRows) return row + 1;
+        ++scrolls;
+        return row;
+      },
+      [](long, int, std::uint8_t) {});
+  raster_.scrollTextRows(static_cast<int>(std::min<long>(scrolls, Raster::kRows)));
+  // Second pass: each cell where it ends up, counting rows from the top of the
+  // raster as it stands after the scroll; rows above it scrolled away.
+  const auto [row, column] = walk(
+      row_ - scrolls, [](long row) { return row + 1; },
+      [&](long row, int column, std::uint8_t code) {
+        if (row >= 1) {
+          raster_.drawCell(static_cast<int>(row) - 1, column - 1, code,
+                           static_cast<std::uint8_t>(foreground_));
+        }
+      });
+  row_ = static_cast<int>(row);
+  column_ = column;
+}
+
 void RasterConsole::printText(const std::string& text) {
   drawText(text);
   passTime(console_time::kDrawCallSeconds);

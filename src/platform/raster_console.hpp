@@ -97,6 +97,10 @@ class RasterConsole : public Console {
   void drawCode(std::uint8_t code);
   // The cursor to column 1 of the next row, scrolling below row 30.
   void newLine();
+  // Text with '\n' line ends, drawn as drawCode and newLine would draw it, but
+  // with the raster moved once for all the rows the text scrolls, and no cell
+  // drawn that would scroll away before the text ends.
+  void drawLines(std::string_view cp850Text);
   std::uint8_t resolveColour(int colour) const;
   // The device hears once around the outermost of nested child runs.
   void enterChild();

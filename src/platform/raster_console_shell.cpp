@@ -12,15 +12,7 @@ class RasterConsole::ShellAdapter : public ShellHost {
 
   // The interpreter has already turned host line ends into '\n'; every other byte
   // is a glyph.
-  void shellPrint(const std::string& cp850Text) override {
-    for (char c : cp850Text) {
-      if (c == '\n') {
-        console_.newLine();
-      } else {
-        console_.drawCode(static_cast<std::uint8_t>(c));
-      }
-    }
-  }
+  void shellPrint(const std::string& cp850Text) override { console_.drawLines(cp850Text); }
 
   int shellCursorRow() const override { return console_.row_; }
   int shellCursorColumn() const override { return console_.column_; }

@@ -189,9 +189,15 @@ void Raster::drawCell(int row, int column, std::uint8_t code, std::uint8_t foreg
 }
 
 void Raster::scrollTextRow() {
+  scrollTextRows(1);
+}
+
+void Raster::scrollTextRows(int count) {
+  if (count <= 0) return;
   constexpr std::size_t kRowBytes = static_cast<std::size_t>(kCellHeight) * kWidth;
-  std::memmove(pixels_.data(), pixels_.data() + kRowBytes, pixels_.size() - kRowBytes);
-  std::memset(pixels_.data() + pixels_.size() - kRowBytes, 0, kRowBytes);
+  const std::size_t moved = static_cast<std::size_t>(std::min(count, kRows)) * kRowBytes;
+  std::memmove(pixels_.data(), pixels_.data() + moved, pixels_.size() - moved);
+  std::memset(pixels_.data() + pixels_.size() - moved, 0, moved);
 }
 
 }  // namespace vanto

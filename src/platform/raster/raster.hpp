@@ -43,6 +43,8 @@ class Raster {
   void drawCell(int row, int column, std::uint8_t code, std::uint8_t foreground);
   // Moves the whole raster up one text row and blanks the new bottom row.
   void scrollTextRow();
+  // The same as `count` calls of scrollTextRow, moving the pixels once.
+  void scrollTextRows(int count);
 
   const std::uint8_t* data() const { return pixels_.data(); }
   std::uint8_t* data() { return pixels_.data(); }
