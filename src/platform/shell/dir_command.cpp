@@ -83,6 +83,17 @@ struct FolderListing {
   bool missing = false;  // there is no such folder
 };
 
+// The same order as the code points', compared a byte at a time: each code
+// point as four bytes, most significant first.
+std::string byteKey(const std::u32string& codePoints) {
+  std::string bytes(codePoints.size() * 4, '\0');
+  for (std::size_t i = 0; i < codePoints.size(); ++i) {
+    const auto point = static_cast<std::uint32_t>(codePoints[i]);
+    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<char>(point >> (24 - 8 * b));
+  }
+  return bytes;
+}
+
 bool isDenial(int error) {
   return error == EACCES || error == EPERM;
 }
@@ -147,16 +158,16 @@ void listOne(const std::string& word, bool byName, bool wide, ShellOutput& out) 
     // The order of nameLessIgnoringCase, with each name folded once: a folder
     // of thousands of ROMs sorts in milliseconds.
     struct Keyed {
-      std::u32string key;
+      std::string key;
       std::size_t index;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(listing.files.size());
     for (std::size_t i = 0; i < listing.files.size(); ++i) {
-      keyed.push_back({nameSortKey(listing.files[i].hostName), i});
+      keyed.push_back({byteKey(nameSortKey(listing.files[i].hostName)), i});
     }
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-      if (a.key != b.key) return a.key < b.key;
+      if (const int order = a.key.compare(b.key)) return order < 0;
       return listing.files[a.index].hostName < listing.files[b.index].hostName;
     });
     std::vector<FileEntry> sorted;
