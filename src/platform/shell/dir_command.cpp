@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
@@ -23,7 +25,8 @@ constexpr std::size_t kScreenColumns = 80;
 
 struct FileEntry {
   std::string hostName;
-  std::string shownName;  // code page 850
+  std::string shownName;      // code page 850
+  std::u32string codePoints;  // the host name as the pattern saw it
   unsigned long long size = 0;
 };
 
@@ -83,12 +86,13 @@ struct FolderListing {
   bool missing = false;  // there is no such folder
 };
 
-// The same order as the code points', compared a byte at a time: each code
-// point as four bytes, most significant first.
-std::string byteKey(const std::u32string& codePoints) {
+// nameSortKey of the name the code points were decoded from, in an order
+// compared a byte at a time: each folded code point as four bytes, most
+// significant first.
+std::string sortKey(const std::u32string& codePoints) {
   std::string bytes(codePoints.size() * 4, '\0');
   for (std::size_t i = 0; i < codePoints.size(); ++i) {
-    const auto point = static_cast<std::uint32_t>(codePoints[i]);
+    const auto point = static_cast<std::uint32_t>(foldCase(codePoints[i]));
     for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<char>(point >> (24 - 8 * b));
   }
   return bytes;
@@ -112,7 +116,8 @@ FolderListing matchingFiles(const ListingRequest& request) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (name.front() == '.' && !showHidden) continue;
-    if (!matchesPattern(pattern, hostNameCodePoints(name))) continue;
+    std::u32string codePoints = hostNameCodePoints(name);
+    if (!matchesPattern(pattern, codePoints)) continue;
     struct stat info {};
     if (fstatat(dirfd(folder.get()), entry->d_name, &info, 0) != 0) {
       // A folder that may be read but not searched names its files and hides the rest.
@@ -121,6 +126,7 @@ FolderListing matchingFiles(const ListingRequest& request) {
     }
     if (!S_ISREG(info.st_mode)) continue;
     listing.files.push_back(FileEntry{std::string(name), hostNameToCp850(name),
+                                      std::move(codePoints),
                                       static_cast<unsigned long long>(info.st_size)});
   }
   return listing;
@@ -164,7 +170,7 @@ void listOne(const std::string& word, bool byName, bool wide, ShellOutput& out) 
     std::vector<Keyed> keyed;
     keyed.reserve(listing.files.size());
     for (std::size_t i = 0; i < listing.files.size(); ++i) {
-      keyed.push_back({byteKey(nameSortKey(listing.files[i].hostName)), i});
+      keyed.push_back({sortKey(listing.files[i].codePoints), i});
     }
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
       if (const int order = a.key.compare(b.key)) return order < 0;
