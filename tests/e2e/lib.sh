@@ -24,6 +24,8 @@
 #   e2e_wait_file PATH [timeout_s]   until the file exists; 1 when it does not
 #   e2e_wait_nirk_record        until the stand-in nirk has written its record of a
 #                               run whole to $NIRK_ARGS_FILE; fails the test if it never starts
+#   e2e_nirk_first_arg N        prints the first argument of the stand-in's record N
+#                               (1-based), once that record is there
 #   e2e_shot NAME               the window as $VANTO_E2E_ARTIFACTS/NAME.png
 #   e2e_window_size             prints the window's size, WIDTHxHEIGHT
 #   e2e_screen_colour SX SY     prints the colour of a screen pixel, RRGGBB
@@ -328,6 +330,19 @@ e2e_wait_nirk_record() {
     grep -qx -- '--' "$NIRK_ARGS_FILE" && return 0
     sleep 0.1
   done
+}
+
+e2e_nirk_first_arg() {
+  local n="$1"
+  # The stand-in ends each record with a line "--".
+  for _ in $(seq 100); do
+    [ "$(grep -cx -- '--' "$NIRK_ARGS_FILE" 2>/dev/null || true)" -ge "$n" ] && break
+    sleep 0.1
+  done
+  awk -v n="$n" 'BEGIN { record = 1; first = 1 }
+    $0 == "--" { record++; first = 1; next }
+    record == n && first { print; exit }
+    { first = 0 }' "$NIRK_ARGS_FILE"
 }
 
 e2e_shot() {

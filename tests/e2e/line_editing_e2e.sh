@@ -31,19 +31,6 @@ nirk_output=(1 57)
 BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA BLACK=000000
 cursor_x() { echo $((($1 - 1) * 8 + 3)); }
 
-# The first argument of the stand-in's record N (1-based), once it is there.
-nirk_first_arg() {
-  local n="$1"
-  for _ in $(seq 100); do
-    [ "$(grep -cx -- '--' "$NIRK_ARGS_FILE" 2>/dev/null || true)" -ge "$n" ] && break
-    sleep 0.1
-  done
-  awk -v n="$n" 'BEGIN { record = 1; first = 1 }
-    $0 == "--" { record++; first = 1; next }
-    record == n && first { print; exit }
-    { first = 0 }' "$NIRK_ARGS_FILE"
-}
-
 open_rom_screen() {
   e2e_menu_shown
   e2e_click "${rom_mark[@]}"
@@ -83,7 +70,7 @@ e2e_key Insert
 e2e_shows "$(cursor_x 48)" 57 "$BLACK" 10 "the underline again after a second Insert"
 e2e_key Return
 launch
-got="$(nirk_first_arg 1)"
+got="$(e2e_nirk_first_arg 1)"
 [ "$got" = "$roms/MELDAX.*" ] || e2e_fail "nirk got '$got', expected '$roms/MELDAX.*'"
 
 # A click answers "Tecle algo para continuar.": the program starts over. Clicks
@@ -112,7 +99,7 @@ e2e_shows "$(cursor_x $((42 + ${#checker})))" 63 "$GREY" 10 "the cursor after th
 e2e_shot line_pasted
 e2e_key Return
 launch
-got="$(nirk_first_arg 2)"
+got="$(e2e_nirk_first_arg 2)"
 [ "$got" = "$roms/$checker" ] || e2e_fail "nirk got '$got', expected '$roms/$checker'"
 
 # Tab at the path prompt completes a directory's name, "\" added; at the name
@@ -143,7 +130,7 @@ e2e_shows "$(cursor_x $((42 + ${#checker})))" 63 "$GREY" 10 "the cursor after th
 e2e_shot line_completed
 e2e_key Return
 launch
-got="$(nirk_first_arg 3)"
+got="$(e2e_nirk_first_arg 3)"
 [ "$got" = "$E2E_DIR/jogos/mais roms/$checker" ] ||
   e2e_fail "nirk got '$got', expected '$E2E_DIR/jogos/mais roms/$checker'"
 echo "PASS: typed lines edit, recall, paste and complete in the window"

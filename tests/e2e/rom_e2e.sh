@@ -30,20 +30,6 @@ row6=(9 86)
 nirk_output=(1 57)
 BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA BLACK=000000
 
-# The stand-in ends each record with a line "--"; prints the first argument of
-# record N (1-based) once it is there.
-nirk_first_arg() {
-  local n="$1"
-  for _ in $(seq 100); do
-    [ "$(grep -cx -- '--' "$NIRK_ARGS_FILE" 2>/dev/null || true)" -ge "$n" ] && break
-    sleep 0.1
-  done
-  awk -v n="$n" 'BEGIN { record = 1; first = 1 }
-    $0 == "--" { record++; first = 1; next }
-    record == n && first { print; exit }
-    { first = 0 }' "$NIRK_ARGS_FILE"
-}
-
 open_rom_screen() {
   e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"
   e2e_click "${rom_mark[@]}"
@@ -68,7 +54,7 @@ e2e_key Return
 launch
 e2e_shot rom_launch
 
-got="$(nirk_first_arg 1)"
+got="$(e2e_nirk_first_arg 1)"
 [ "$got" = "$roms/MELDAX.*" ] || e2e_fail "nirk got '$got', expected '$roms/MELDAX.*'"
 [ "$(cat "$E2E_DIR/path.cfg")" = "$(printf '"%s\\"\r' "$(dos_form "$roms")")" ] ||
   e2e_fail "path.cfg was changed"
@@ -97,6 +83,6 @@ e2e_type "TETRIS.gb"
 e2e_key Return
 launch
 
-got="$(nirk_first_arg 2)"
+got="$(e2e_nirk_first_arg 2)"
 [ "$got" = "$games/TETRIS.gb" ] || e2e_fail "nirk got '$got', expected '$games/TETRIS.gb'"
 echo "PASS"
