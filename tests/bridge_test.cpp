@@ -272,8 +272,7 @@ bool processIsGone(pid_t pid) {
 // Waits until `file` exists and holds a whole line.
 std::string waitForLine(const fs::path& file) {
   for (int i = 0; i < 500; ++i) {
-    std::ifstream in(file);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = vanto::testing::readFile(file);
     if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
     usleep(10000);
   }
