@@ -347,17 +347,7 @@ void SdlWindow::showOnSurface(PixelRect part) {
     stale_ = true;
     return;
   }
-  int windowWidth = 0, windowHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  // The placement is worked out in window coordinates, where the pointer is read,
-  // and carried over to the surface's pixels.
-  const RasterPlacement place = placementInWindow();
-  const double sx = windowWidth > 0 ? static_cast<double>(surface->w) / windowWidth : 1.0;
-  const double sy = windowHeight > 0 ? static_cast<double>(surface->h) / windowHeight : 1.0;
-  const PixelRect target{static_cast<int>(std::lround(place.x * sx)),
-                         static_cast<int>(std::lround(place.y * sy)),
-                         static_cast<int>(std::lround(place.width * sx)),
-                         static_cast<int>(std::lround(place.height * sy))};
+  const PixelRect target = placementInOutput(surface->w, surface->h);
   const ScaleTarget pixels{static_cast<std::uint32_t*>(surface->pixels), surface->pitch, surface->w,
                            surface->h};
   const bool whole = part.empty();
@@ -379,16 +369,10 @@ void SdlWindow::showWithRenderer(PixelRect part) {
   const SDL_Rect rect{part.x, part.y, part.width, part.height};
   SDL_UpdateTexture(texture_, &rect, frame_.data() + part.y * Raster::kWidth + part.x,
                     Raster::kWidth * static_cast<int>(sizeof(std::uint32_t)));
-  int outputWidth = 0, outputHeight = 0, windowWidth = 0, windowHeight = 0;
+  int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  RasterPlacement place = placementInWindow();
-  double sx = windowWidth > 0 ? static_cast<double>(outputWidth) / windowWidth : 1.0;
-  double sy = windowHeight > 0 ? static_cast<double>(outputHeight) / windowHeight : 1.0;
-  SDL_Rect target{static_cast<int>(std::lround(place.x * sx)),
-                  static_cast<int>(std::lround(place.y * sy)),
-                  static_cast<int>(std::lround(place.width * sx)),
-                  static_cast<int>(std::lround(place.height * sy))};
+  const PixelRect place = placementInOutput(outputWidth, outputHeight);
+  const SDL_Rect target{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, texture_, nullptr, &target);
@@ -435,6 +419,18 @@ void SdlWindow::raise() {
 
 RasterPlacement SdlWindow::placementInWindow() const {
   return placeRaster(areaWidth_, areaHeight_);
+}
+
+PixelRect SdlWindow::placementInOutput(int width, int height) const {
+  int windowWidth = 0, windowHeight = 0;
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  const RasterPlacement place = placementInWindow();
+  const double sx = windowWidth > 0 ? static_cast<double>(width) / windowWidth : 1.0;
+  const double sy = windowHeight > 0 ? static_cast<double>(height) / windowHeight : 1.0;
+  return PixelRect{static_cast<int>(std::lround(place.x * sx)),
+                   static_cast<int>(std::lround(place.y * sy)),
+                   static_cast<int>(std::lround(place.width * sx)),
+                   static_cast<int>(std::lround(place.height * sy))};
 }
 
 void SdlWindow::toRaster(int windowX, int windowY, int& rasterX, int& rasterY) const {

@@ -112,6 +112,9 @@ class SdlWindow {
 
  private:
   RasterPlacement placementInWindow() const;
+  // The placement, worked out in window coordinates where the pointer is read,
+  // carried over to an output of `width` x `height` device pixels.
+  PixelRect placementInOutput(int width, int height) const;
   // Reads the window's size into areaWidth_ and areaHeight_.
   void updateArea();
   bool openRenderer();
