@@ -10,8 +10,8 @@
 
 #include "platform/headless/headless_console.hpp"
 #include "platform/keys.hpp"
-#include "platform/line_editor.hpp"
 #include "platform/text/cp850.hpp"
+#include "platform/typing/line_editor.hpp"
 #include "support/cell_reader.hpp"
 #include "support/key_script.hpp"
 #include "support/temp_folder.hpp"

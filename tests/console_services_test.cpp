@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_time.hpp"
+#include "platform/console_base/console_time.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "platform/headless/png_image.hpp"
 #include "platform/keys.hpp"

@@ -1,7 +1,7 @@
 // The text-file channel: exact bytes written, lines read back, the old file kept
 // until a new one is complete, and failures that name the file.
 
-#include "platform/file_channel.hpp"
+#include "platform/host/file_channel.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

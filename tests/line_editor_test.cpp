@@ -1,7 +1,7 @@
 // The line editor on its own: each editing key, the echo cells a key changes,
 // the history of a prompt, Tab completion and the clipboard's text.
 
-#include "platform/line_editor.hpp"
+#include "platform/typing/line_editor.hpp"
 
 #include <gtest/gtest.h>
 

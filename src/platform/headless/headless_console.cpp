@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/console_time.hpp"
+#include "platform/console_base/console_time.hpp"
 #include "platform/headless/png_image.hpp"
 #include "platform/keys.hpp"
 #include "platform/shell/command_interpreter.hpp"

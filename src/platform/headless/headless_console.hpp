@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/raster_console.hpp"
+#include "platform/console_base/raster_console.hpp"
 
 namespace vanto {
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/raster_console.hpp"
+#include "platform/console_base/raster_console.hpp"
 
 namespace vanto {
 

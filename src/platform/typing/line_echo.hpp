@@ -12,8 +12,8 @@
 #include <map>
 #include <string>
 
-#include "platform/line_editor.hpp"
 #include "platform/raster/raster.hpp"
+#include "platform/typing/line_editor.hpp"
 
 namespace vanto {
 

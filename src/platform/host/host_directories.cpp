@@ -1,4 +1,4 @@
-#include "platform/host_directories.hpp"
+#include "platform/host/host_directories.hpp"
 
 #include <pwd.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/file_channel.hpp"
+#include "platform/host/file_channel.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/console.hpp"
-#include "platform/system_reason.hpp"
+#include "platform/host/system_reason.hpp"
 
 namespace vanto {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/console.hpp"
-#include "platform/console_device.hpp"
+#include "platform/console_base/console_device.hpp"
 #include "platform/raster/raster.hpp"
 
 namespace vanto {

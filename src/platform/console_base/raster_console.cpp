@@ -1,4 +1,4 @@
-#include "platform/raster_console.hpp"
+#include "platform/console_base/raster_console.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,16 +6,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console_time.hpp"
-#include "platform/file_channel.hpp"
-#include "platform/host_directories.hpp"
+#include "platform/console_base/console_time.hpp"
+#include "platform/host/file_channel.hpp"
+#include "platform/host/host_directories.hpp"
 #include "platform/keys.hpp"
-#include "platform/line_echo.hpp"
-#include "platform/line_editor.hpp"
 #include "platform/shell/command_interpreter.hpp"
 #include "platform/shell/name_completion.hpp"
 #include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
+#include "platform/typing/line_echo.hpp"
+#include "platform/typing/line_editor.hpp"
 
 namespace vanto {
 

@@ -1,7 +1,7 @@
 // runShell: the command interpreter runs inside the console, printing through its
 // text services and waiting for keys through its devices.
 
-#include "platform/raster_console.hpp"
+#include "platform/console_base/raster_console.hpp"
 #include "platform/shell/command_interpreter.hpp"
 
 namespace vanto {

@@ -1,4 +1,4 @@
-#include "platform/line_echo.hpp"
+#include "platform/typing/line_echo.hpp"
 
 namespace vanto {
 

@@ -1,4 +1,4 @@
-#include "platform/line_editor.hpp"
+#include "platform/typing/line_editor.hpp"
 
 #include <algorithm>
 #include <utility>

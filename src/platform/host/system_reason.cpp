@@ -1,4 +1,4 @@
-#include "platform/system_reason.hpp"
+#include "platform/host/system_reason.hpp"
 
 #include <cerrno>
 #include <cstring>
