@@ -108,9 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"drive_only", "D:", "D:\\", "\"D:\\\"\r\n"},
         WriteCase{"blank_in_directory", "C:\\MEUS JOGOS", "C:\\MEUS JOGOS\\",
                   "\"C:\\MEUS JOGOS\\\"\r\n"},
-        WriteCase{"host_form", "/home/ana/roms/", "/home/ana/roms/", "\"/home/ana/roms/\"\r\n"},
-        WriteCase{"host_form_unended", "/home/ana/roms", "/home/ana/roms/",
-                  "\"/home/ana/roms/\"\r\n"},
+        // The host form is ended the same way, by a backslash.
+        WriteCase{"host_form", "/home/ana/roms", "/home/ana/roms\\", "\"/home/ana/roms\\\"\r\n"},
+        WriteCase{"host_form_ended_by_slash", "/home/ana/roms/", "/home/ana/roms/\\",
+                  "\"/home/ana/roms/\\\"\r\n"},
         WriteCase{"code_page_850", "C:\\JOGOS\\AÇÃO", "C:\\JOGOS\\A\x80\xC7O\\",
                   "\"C:\\JOGOS\\A\x80\xC7O\\\"\r\n"}),
     [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.what; });

@@ -381,10 +381,10 @@ TEST_F(RomScreenTest, ALeadingTildeAtThePathPromptStandsForTheHomeDirectory) {
   }
   EXPECT_EQ(commands,
             (std::vector<std::string>{
-                "dir *.gb* /on /w |more", "dir /home/ana/jogos/*.gb* /on /w |more",
-                "dir /home/ana/*.gb* /on /w |more", "dir /home/ana\\gb/*.gb* /on /w |more",
-                "dir ~ana/*.gb* /on /w |more", "dir /srv/~/x/*.gb* /on /w |more"}));
-  EXPECT_EQ(readFile("path.cfg"), "\"/srv/~/x/\"\r\n");
+                "dir *.gb* /on /w |more", "dir /home/ana/jogos\\*.gb* /on /w |more",
+                "dir /home/ana\\*.gb* /on /w |more", "dir /home/ana\\gb\\*.gb* /on /w |more",
+                "dir ~ana\\*.gb* /on /w |more", "dir /srv/~/x\\*.gb* /on /w |more"}));
+  EXPECT_EQ(readFile("path.cfg"), "\"/srv/~/x\\\"\r\n");
 }
 
 struct PathEndCase {
@@ -396,9 +396,9 @@ struct PathEndCase {
 
 class RomPathEnd : public RomScreenTest, public ::testing::WithParamInterface<PathEndCase> {};
 
-// A directory typed in the host's form ends in "/", one in the DOS form in "\\",
-// each only once; the path row, the listing and path.cfg all show it so.
-TEST_P(RomPathEnd, TheTypedDirectoryEndsInTheSeparatorOfItsForm) {
+// A typed directory of any form ends in one "\\", as path.cfg has always stored
+// it; the path row, the listing and path.cfg all show it so.
+TEST_P(RomPathEnd, TheTypedDirectoryEndsInABackslash) {
   const char* previousHome = std::getenv("HOME");
   const std::string savedHome = previousHome ? previousHome : "";
   ::setenv("HOME", "/home/ana", 1);
@@ -421,12 +421,12 @@ TEST_P(RomPathEnd, TheTypedDirectoryEndsInTheSeparatorOfItsForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RomPathEnd,
-    ::testing::Values(PathEndCase{"host_form", "/home/ana/roms", "/home/ana/roms/"},
-                      PathEndCase{"host_form_ended", "/home/ana/roms/", "/home/ana/roms/"},
-                      PathEndCase{"host_root", "/", "/"},
-                      PathEndCase{"home_and_folder", "~/roms", "/home/ana/roms/"},
-                      PathEndCase{"home_alone", "~", "/home/ana/"},
-                      PathEndCase{"home_ended", "~/", "/home/ana/"},
+    ::testing::Values(PathEndCase{"host_form", "/home/ana/roms", "/home/ana/roms\\"},
+                      PathEndCase{"host_form_ended", "/home/ana/roms/", "/home/ana/roms/\\"},
+                      PathEndCase{"host_root", "/", "/\\"},
+                      PathEndCase{"home_and_folder", "~/roms", "/home/ana/roms\\"},
+                      PathEndCase{"home_alone", "~", "/home/ana\\"},
+                      PathEndCase{"home_ended", "~/", "/home/ana/\\"},
                       PathEndCase{"dos_form", "C:\\ROMS", "C:\\ROMS\\"},
                       PathEndCase{"dos_form_ended", "C:\\ROMS\\", "C:\\ROMS\\"},
                       PathEndCase{"drive_alone", "D:", "D:\\"},

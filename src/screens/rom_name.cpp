@@ -23,12 +23,10 @@ std::string romListingCommand(const std::string& romPath) {
   return "dir " + quoteWord(romPath + kRomFilePattern) + " /on /w |more";
 }
 
-std::string romPathAsStored(const std::string& typed, const std::string& directory) {
+std::string romPathAsStored(const std::string& directory) {
   if (directory.empty()) return "c:\\";
-  const bool hostForm = !typed.empty() && (typed.front() == '/' || typed.front() == '~');
-  const char separator = hostForm ? '/' : '\\';
-  if (directory.back() == separator) return directory;
-  return directory + separator;
+  if (directory.back() == '\\') return directory;
+  return directory + '\\';
 }
 
 }  // namespace vanto

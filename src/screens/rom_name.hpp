@@ -20,10 +20,10 @@ std::string romNameWithPattern(const std::string& typed);
 std::string romListingCommand(const std::string& romPath);
 
 // The directory typed at the path prompt (after "~" became the home directory)
-// as it is stored and listed: ended by the separator of the form it was typed
-// in, "/" when the typed text starts with "/" or "~" (the host's form), a
-// backslash otherwise, unless it ends in that separator already. An empty entry
-// is the DOS form's "c:" and its backslash.
-std::string romPathAsStored(const std::string& typed, const std::string& directory);
+// as it is stored and listed: ended by a backslash unless it ends in one
+// already, whatever its form, so "/home/ana/roms" is stored as
+// "/home/ana/roms\", the form other programs reading path.cfg expect; the
+// command interpreter takes that backslash as "/". An empty entry is "c:\".
+std::string romPathAsStored(const std::string& directory);
 
 }  // namespace vanto

@@ -145,8 +145,8 @@ Screen changeRomPath(Console& console, ProgramState& state) {
   console.setTextColor(7);
   // Tab completes the directory names of the path typed so far.
   console.offerCompletion({LineCompletion::Source::Folders, "", ""});
-  const std::string typed = console.inputLine(kPathPrompt, PromptForm::B);
-  settings.romPath = romPathAsStored(typed, withHomeDirectory(console, typed));
+  settings.romPath =
+      romPathAsStored(withHomeDirectory(console, console.inputLine(kPathPrompt, PromptForm::B)));
 
   // A file that cannot be written keeps its old contents; the directory typed
   // is still listed and used until the end of the run, and the ROM screen says
