@@ -195,6 +195,42 @@ TEST_F(DirCommandTest, EachPathWordIsListedInTurn) {
   EXPECT_EQ(shown[6] + "\n", kNotFound);
 }
 
+// A name holding a line end, or the glyph the screen draws for one, keeps to its
+// own row: the listing's rows are the pager's and the console's rows too.
+TEST_F(DirCommandTest, ANameThatHoldsALineEndStaysOnOneRow) {
+  struct Case {
+    const char* what;
+    std::string hostName;
+    std::string shown;  // code page 850
+  };
+  const std::vector<Case> cases = {
+      {"the glyph of code 10",
+       "a\xE2\x97\x99"
+       "b.gb",
+       "a?b.gb"},
+      {"a line feed", "c\nd.gb", "c?d.gb"},
+      {"a carriage return", "e\rf.gb", "e?f.gb"},
+      {"an escape", "g\x1Bh.gb", "g?h.gb"},
+      // Code 13's glyph is drawn as itself; only code 10 ends a row.
+      {"the glyph of code 13",
+       "i\xE2\x99\xAA"
+       "j.gb",
+       "i\rj.gb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path folder = root_ / "odd";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    makeFile(folder / c.hostName, 1);
+    for (const char* form : {" /on", " /on /w"}) {
+      const auto shown = lines(run(folder.string() + "/*.gb" + form));
+      ASSERT_EQ(shown.size(), 5u) << form;
+      EXPECT_EQ(shown[2], c.shown) << form;
+    }
+  }
+}
+
 // The listing as a user without special rights gets it. Run as root (a container,
 // a build machine), rights on folders are not checked at all, so the listing is
 // made in a child process that has become the unprivileged "nobody".

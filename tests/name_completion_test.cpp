@@ -85,6 +85,25 @@ TEST_F(NameCompletion, AFolderWithoutAPathIsInTheCurrentFolder) {
   EXPECT_EQ(folderChoices("roms\\Me"), (Names{"roms\\Meus Jogos\\"}));
 }
 
+// A name the line cannot carry as itself would reach nirk as another name: "?"
+// for a character code page 850 lacks is a pattern that picks some other ROM, and
+// a "\\" becomes a folder's "/". Tab passes over such names; the dir still lists
+// them.
+TEST_F(NameCompletion, OffersOnlyNamesThatReachTheHostAsThemselves) {
+  fs::create_directories("outros/pasta \xE3\x83\x9D");
+  fs::create_directories("outros/pasta boa");
+  for (const char* name :
+       {"outros/\xE3\x83\x9D\xE3\x82\xB1\xE3\x83\xA2\xE3\x83\xB3.gb", "outros/Mega.gb",
+        "outros/m\xFF.gb", "outros/m\\x.gb", "outros/m\xC3\xA1.gb", "outros/m\xE2\x97\x99.gb"}) {
+    writeFile(name, "");
+  }
+  const std::string folder = (dir() / "outros").string() + "/";
+  // "má.gb" and the glyph of code 10 are in code page 850, and come back whole.
+  EXPECT_EQ(fileNameChoices(folder, "*.gb*", ""),
+            (Names{"Mega.gb", cp850::fromUtf8("má.gb"), cp850::fromUtf8("m\u25D9.gb")}));
+  EXPECT_EQ(folderChoices(folder + "pa"), (Names{folder + "pasta boa/"}));
+}
+
 TEST_F(NameCompletion, ALeadingTildeIsTheHomeFolder) {
   const char* saved = std::getenv("HOME");
   const std::string previous = saved ? saved : "";

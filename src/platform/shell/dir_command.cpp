@@ -73,7 +73,7 @@ ListingRequest requestFor(const std::string& word) {
   if (folderPart.empty()) {
     std::error_code error;
     const auto current = std::filesystem::current_path(error);
-    folderPart = error ? std::string(".") : hostNameToCp850(current.string());
+    folderPart = error ? std::string(".") : hostNameToOutputCells(current.string());
   }
   request.shownFolder = folderPart;
   return request;
@@ -125,7 +125,7 @@ FolderListing matchingFiles(const ListingRequest& request) {
       continue;
     }
     if (!S_ISREG(info.st_mode)) continue;
-    listing.files.push_back(FileEntry{std::string(name), hostNameToCp850(name),
+    listing.files.push_back(FileEntry{std::string(name), hostNameToOutputCells(name),
                                       std::move(codePoints),
                                       static_cast<unsigned long long>(info.st_size)});
   }

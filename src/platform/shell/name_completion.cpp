@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "platform/shell/dir_command.hpp"
 #include "platform/text/command_words.hpp"
+#include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
 #include "platform/text/name_pattern.hpp"
 
@@ -32,8 +35,17 @@ std::string hostFolder(const std::string& folder) {
   return hostWord(folder);
 }
 
-// The entries of a folder whose names begin with `typed` and that pass `wanted`,
-// sorted by name.
+// Whether a name, once written into the line in code page 850, reaches the host
+// as itself. A character the code page cannot hold shows as "?", which the
+// emulator reads as a pattern that may well pick another ROM, and a "\" in a
+// name becomes a folder's "/" on the way out; such a name stays in the listing
+// but is never offered.
+bool reachesTheHostAsItself(std::string_view hostName, const std::string& shownName) {
+  return hostName.find('\\') == std::string_view::npos && cp850::toUtf8(shownName) == hostName;
+}
+
+// The entries of a folder whose names begin with `typed`, that pass `wanted` and
+// that the line can carry, sorted by name.
 template <typename Wanted>
 std::vector<Entry> entries(const std::string& folder, const std::string& typed, Wanted wanted) {
   std::vector<Entry> found;
@@ -48,7 +60,9 @@ std::vector<Entry> entries(const std::string& folder, const std::string& typed, 
     if (!matchesNamePattern(prefixPattern, name)) continue;
     struct stat info {};
     if (fstatat(dirfd(dir.get()), entry->d_name, &info, 0) != 0 || !wanted(name, info)) continue;
-    found.push_back(Entry{std::string(name), hostNameToCp850(name)});
+    std::string shownName = hostNameToCp850(name);
+    if (!reachesTheHostAsItself(name, shownName)) continue;
+    found.push_back(Entry{std::string(name), std::move(shownName)});
   }
   std::sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
     return nameLessIgnoringCase(a.hostName, b.hostName);

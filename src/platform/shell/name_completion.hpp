@@ -4,7 +4,9 @@
 // form ("C:\ROMS\") or host form, and a name matches a typed text without regard
 // to case, as dir matches its patterns. Names beginning with "." are offered only
 // when the typed text begins with one. The choices come sorted by name, as dir
-// /on sorts them; a folder that cannot be read offers none.
+// /on sorts them; a folder that cannot be read offers none. A name that would not
+// reach the host as itself (a character code page 850 cannot hold, which the
+// screen shows as "?", or a "\") is never offered, though the dir lists it.
 
 #include <string>
 #include <vector>

@@ -17,6 +17,19 @@ std::string hostNameToCp850(std::string_view utf8Name) {
   return out;
 }
 
+char codePointToOutputCell(char32_t codePoint) {
+  const char cell = codePointToCp850(codePoint);
+  return cell == '\n' ? '?' : cell;
+}
+
+std::string hostNameToOutputCells(std::string_view utf8Name) {
+  std::string out;
+  for (char32_t cp : utf8::decode(utf8Name, utf8::BadByte::Replaced)) {
+    out += codePointToOutputCell(cp);
+  }
+  return out;
+}
+
 std::string ChildOutputDecoder::decode(std::string_view bytes) {
   std::string out;
   utf8_.decode(bytes, [this, &out](char32_t cp) { put(cp, out); });
@@ -67,10 +80,7 @@ void ChildOutputDecoder::put(char32_t cp, std::string& out) {
       break;
   }
   if (cp < 0x20 || cp == 0x7F) return;
-  // The glyph of code 10 would print as a new line, so it shows as what the code
-  // page cannot hold.
-  const char glyph = codePointToCp850(cp);
-  out += glyph == '\n' ? '?' : glyph;
+  out += codePointToOutputCell(cp);
   column_ = (column_ + 1) % 80;
 }
 

@@ -18,6 +18,15 @@ char codePointToCp850(char32_t codePoint);
 // A host file name for the screen.
 std::string hostNameToCp850(std::string_view utf8Name);
 
+// One code point as a cell of printed output (shellPrint, the pager), where
+// byte 10 ends the row: as codePointToCp850, but the glyph of code 10 ("◙")
+// shows as "?", so no character can break a row in two.
+char codePointToOutputCell(char32_t codePoint);
+
+// A host file name for a row of printed output, such as the dir's listing: one
+// cell per character, never a line end.
+std::string hostNameToOutputCells(std::string_view utf8Name);
+
 // The output of a child (another program Vanto starts) as it arrives, ready
 // for shellPrint: "\r\n", "\n" and a lone "\r" become '\n', a tab becomes
 // blanks up to the next column that is a multiple of 8 plus 1, terminal colour
