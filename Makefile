@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
 PREFIX ?= /usr/local
 
-.PHONY: all deps configure build product run test test-asan fuzz bench install uninstall clean format format-check
+.PHONY: all deps configure build product run test test-asan fuzz bench install uninstall deb clean format format-check
 
 all: build
 
@@ -64,6 +64,11 @@ install: product
 
 uninstall:
 	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P scripts/uninstall.cmake
+
+# The Debian package, $(BUILD)/vanto_VERSION_ARCH.deb, built without root from
+# debian/; its last line names it.
+deb: deps
+	@scripts/build-deb $(BUILD) $(JOBS)
 
 FORMATTED = find src tests bench fuzz data -name '*.cpp' -o -name '*.hpp'
 

@@ -59,7 +59,6 @@ e2e_wait_exit 20 >/dev/null || e2e_fail "the program did not end after SIGTERM"
 
 cmake -DMANIFEST="$manifest" -P "$VANTO_SOURCE_DIR/scripts/uninstall.cmake" >/dev/null
 rm -f "$manifest"
-left="$(find "$prefix" -type f)"
-[ -z "$left" ] || e2e_fail "left after the uninstall: $left"
-[ ! -e "$prefix/libexec/vanto" ] || e2e_fail "the program folder is left"
+# The install made the prefix, so the uninstall takes it away whole.
+[ ! -e "$prefix" ] || e2e_fail "left after the uninstall: $(find "$prefix")"
 echo "PASS: $E2E_NAME"
