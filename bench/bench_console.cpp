@@ -57,9 +57,16 @@ class RomFolder {
   fs::path path_;
 };
 
+// The one folder both the dir and its floor read, so that the two are measured
+// over the same entries in the same run.
+const RomFolder& romFolder() {
+  static const RomFolder folder;
+  return folder;
+}
+
 // The ROM screen's listing command without its pager, which would wait for keys.
 void DirOfTenThousandRoms(benchmark::State& state) {
-  static const RomFolder folder;
+  const RomFolder& folder = romFolder();
   const std::string command = "dir " + folder.path().string() + "/*.gb* /on /w";
   for (auto _ : state) {
     vanto::HeadlessConsole console;
@@ -73,7 +80,7 @@ BENCHMARK(DirOfTenThousandRoms)->Unit(benchmark::kMillisecond);
 // The floor under the dir: reading the same folder and asking the system for
 // each file's kind and size, which the listing needs for its count and total.
 void ReadAndStatTenThousandRoms(benchmark::State& state) {
-  static const RomFolder folder;
+  const RomFolder& folder = romFolder();
   for (auto _ : state) {
     DIR* dir = opendir(folder.path().c_str());
     unsigned long long total = 0;

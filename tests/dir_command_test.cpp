@@ -14,6 +14,7 @@
 
 #include "platform/text/command_words.hpp"
 #include "platform/text/cp850.hpp"
+#include "platform/text/host_text.hpp"
 #include "platform/text/name_pattern.hpp"
 #include "support/temp_folder.hpp"
 
@@ -164,6 +165,44 @@ TEST_F(DirCommandTest, WithoutSortingListsTheSameFiles) {
   ASSERT_EQ(sorted.size(), unsorted.size());
   EXPECT_EQ(std::multiset<std::string>(sorted.begin(), sorted.end()),
             std::multiset<std::string>(unsorted.begin(), unsorted.end()));
+}
+
+// The listing sorts by keys made once a name; its order must be the order of
+// nameLessIgnoringCase itself, also where names share a long beginning, differ
+// only in case, or hold letters of two, three and four bytes and bad bytes.
+TEST_F(DirCommandTest, SortsInTheOrderOfNameLessIgnoringCase) {
+  const std::vector<std::string> names = {
+      "Pokemon - Edicao Amarela (BR).gb",
+      "POKEMON - EDICAO AMARELA (BR) v2.gb",
+      "pokemon - edicao amarela (br).gbc",
+      "Pokemon - Edicao Amarel.gb",
+      "Tetris.gb",
+      "TETRIS.gb",
+      "tetris.gb\x01",
+      "Eclair.gb",
+      "Fclair.gb",
+      "\xC3\x89clair.gb",     // É
+      "\xC3\xA9clair.gbc",    // é
+      "\xC5\x81odz.gb",       // Ł
+      "\xC5\x82odz.gbc",      // ł
+      "\xE4\xB8\xAD.gb",      // three bytes
+      "\xF0\x9F\x8E\xAE.gb",  // four bytes
+      "\xff.gb",              // a bad byte
+      "\xfe\xff.gb",
+      "zzzzzzzzzzzzzzzzzzzzzzzzz.gb",
+      "ZZZZZZZZZZZZZZZZZZZZZZZZZ.gbc",
+  };
+  const fs::path folder = root_ / "sorted";
+  fs::create_directories(folder);
+  for (const std::string& name : names) makeFile(folder / name, 1);
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end(), nameLessIgnoringCase);
+  std::vector<std::string> shown = lines(run(folder.string() + "/*.gb* /on"));
+  ASSERT_EQ(shown.size(), names.size() + 4);
+  shown = std::vector<std::string>(shown.begin() + 2, shown.end() - 2);
+  std::vector<std::string> expectedShown;
+  for (const std::string& name : expected) expectedShown.push_back(hostNameToOutputCells(name));
+  EXPECT_EQ(shown, expectedShown);
 }
 
 TEST_F(DirCommandTest, EmptyFolderPartIsTheCurrentFolder) {

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -16,6 +18,7 @@
 #include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
 #include "platform/text/name_pattern.hpp"
+#include "platform/text/utf8.hpp"
 
 namespace vanto {
 
@@ -25,8 +28,8 @@ constexpr std::size_t kScreenColumns = 80;
 
 struct FileEntry {
   std::string hostName;
-  std::string shownName;      // code page 850
-  std::u32string codePoints;  // the host name as the pattern saw it
+  std::string shownName;  // code page 850
+  std::string sortKey;    // see sortKey; empty when the listing is not sorted
   unsigned long long size = 0;
 };
 
@@ -81,28 +84,55 @@ ListingRequest requestFor(const std::string& word) {
 
 // The matching files, or why the folder could not be read.
 struct FolderListing {
-  std::vector<FileEntry> files;
-  bool denied = false;   // the folder, or a matching entry in it, may not be read
-  bool missing = false;  // there is no such folder
+  std::deque<FileEntry> files;  // grows without moving the names already read
+  bool denied = false;          // the folder, or a matching entry in it, may not be read
+  bool missing = false;         // there is no such folder
 };
 
 // nameSortKey of the name the code points were decoded from, in an order
-// compared a byte at a time: each folded code point as four bytes, most
-// significant first.
-std::string sortKey(const std::u32string& codePoints) {
-  std::string bytes(codePoints.size() * 4, '\0');
-  for (std::size_t i = 0; i < codePoints.size(); ++i) {
-    const auto point = static_cast<std::uint32_t>(foldCase(codePoints[i]));
-    for (int b = 0; b < 4; ++b) bytes[i * 4 + b] = static_cast<char>(point >> (24 - 8 * b));
+// compared a byte at a time: each folded code point in the byte form of UTF-8
+// (carried on to the values past Unicode that stand for bad bytes), whose byte
+// order is the order of the values. A plain ASCII ROM name is then its own
+// length in bytes and fits a string without a heap block of its own.
+std::string sortKey(std::u32string_view codePoints) {
+  std::string bytes;
+  bytes.reserve(codePoints.size());
+  for (const char32_t c : codePoints) {
+    if (c < 0x80) {
+      bytes += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+      continue;
+    }
+    const auto point = static_cast<std::uint32_t>(foldCase(c));
+    const int tail = point < 0x800 ? 1 : point < 0x10000 ? 2 : point < 0x200000 ? 3 : 4;
+    static constexpr std::uint8_t kLead[] = {0, 0xC0, 0xE0, 0xF0, 0xF8};
+    bytes += static_cast<char>(kLead[tail] | (point >> (6 * tail)));
+    for (int k = tail - 1; k >= 0; --k)
+      bytes += static_cast<char>(0x80 | ((point >> (6 * k)) & 0x3F));
   }
   return bytes;
+}
+
+// hostNameCodePoints into a buffer kept from name to name; a plain ASCII name,
+// the common case, is its bytes.
+void decodeName(std::string_view name, std::u32string& codePoints) {
+  codePoints.resize(name.size());
+  std::size_t i = 0;
+  for (; i < name.size() && static_cast<std::uint8_t>(name[i]) < 0x80; ++i) {
+    codePoints[i] = static_cast<char32_t>(name[i]);
+  }
+  if (i == name.size()) return;
+  codePoints.resize(i);
+  utf8::Decoder decoder(utf8::BadByte::Kept);
+  const auto keep = [&](char32_t c) { codePoints += c; };
+  decoder.decode(name.substr(i), keep);
+  decoder.finish(keep);
 }
 
 bool isDenial(int error) {
   return error == EACCES || error == EPERM;
 }
 
-FolderListing matchingFiles(const ListingRequest& request) {
+FolderListing matchingFiles(const ListingRequest& request, bool byName) {
   FolderListing listing;
   std::unique_ptr<DIR, int (*)(DIR*)> folder(opendir(request.hostFolder.c_str()), closedir);
   if (!folder) {
@@ -112,11 +142,14 @@ FolderListing matchingFiles(const ListingRequest& request) {
   }
   const std::u32string pattern = patternCodePoints(request.pattern);
   const bool showHidden = !pattern.empty() && pattern.front() == U'.';
+  // One buffer for every name's code points: a folder of thousands of ROMs
+  // decodes without a heap block a name.
+  std::u32string codePoints;
   while (const dirent* entry = readdir(folder.get())) {
     const std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (name.front() == '.' && !showHidden) continue;
-    std::u32string codePoints = hostNameCodePoints(name);
+    decodeName(name, codePoints);
     if (!matchesPattern(pattern, codePoints)) continue;
     struct stat info {};
     if (fstatat(dirfd(folder.get()), entry->d_name, &info, 0) != 0) {
@@ -126,32 +159,77 @@ FolderListing matchingFiles(const ListingRequest& request) {
     }
     if (!S_ISREG(info.st_mode)) continue;
     listing.files.push_back(FileEntry{std::string(name), hostNameToOutputCells(name),
-                                      std::move(codePoints),
+                                      byName ? sortKey(codePoints) : std::string(),
                                       static_cast<unsigned long long>(info.st_size)});
   }
   return listing;
 }
 
-std::string wideRows(const std::vector<FileEntry>& files) {
+// The order of nameLessIgnoringCase, with each name folded once: a folder of
+// thousands of ROMs sorts in a fraction of a millisecond. The first 16 bytes of
+// each key sit beside its entry and are sorted a byte at a time, from the last
+// byte to the first (a pass over a byte every key shares costs nothing); only
+// keys that share all 16 are then compared whole.
+void sortByName(std::vector<const FileEntry*>& files) {
+  constexpr std::size_t kPrefix = 16;
+  struct Keyed {
+    std::array<std::uint8_t, kPrefix> prefix;
+    const FileEntry* file;
+  };
+  std::vector<Keyed> keyed(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string& key = files[i]->sortKey;
+    keyed[i].prefix.fill(0);
+    std::copy_n(key.begin(), std::min(key.size(), kPrefix), keyed[i].prefix.begin());
+    keyed[i].file = files[i];
+  }
+  std::vector<Keyed> spare(keyed.size());
+  for (std::size_t byte = kPrefix; byte-- > 0;) {
+    std::array<std::size_t, 257> start{};
+    for (const Keyed& k : keyed) ++start[k.prefix[byte] + 1];
+    if (std::find(start.begin(), start.end(), keyed.size()) != start.end()) continue;
+    for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
+    for (const Keyed& k : keyed) spare[start[k.prefix[byte]]++] = k;
+    keyed.swap(spare);
+  }
+  const auto whole = [](const Keyed& a, const Keyed& b) {
+    if (const int order = a.file->sortKey.compare(b.file->sortKey)) return order < 0;
+    return a.file->hostName < b.file->hostName;
+  };
+  for (auto run = keyed.begin(); run != keyed.end();) {
+    auto end =
+        std::find_if(run, keyed.end(), [&](const Keyed& k) { return k.prefix != run->prefix; });
+    if (end - run > 1) std::sort(run, end, whole);
+    run = end;
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) files[i] = keyed[i].file;
+}
+
+std::string wideRows(const std::vector<const FileEntry*>& files) {
   std::size_t longest = 0;
-  for (const auto& file : files) longest = std::max(longest, file.shownName.size());
+  for (const FileEntry* file : files) longest = std::max(longest, file->shownName.size());
   const std::size_t width = longest + 2;
   const std::size_t perRow = std::max<std::size_t>(1, kScreenColumns / width);
   std::string text;
+  text.reserve(files.size() * width);
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string& name = files[i].shownName;
+    const std::string& name = files[i]->shownName;
     text += name;
     const bool rowEnds = (i + 1) % perRow == 0 || i + 1 == files.size();
     // No blanks after the last column: a row never reaches the 80th cell, so
     // it never wraps on its own.
-    text += rowEnds ? std::string("\n") : std::string(width - name.size(), ' ');
+    if (rowEnds) {
+      text += '\n';
+    } else {
+      text.append(width - name.size(), ' ');
+    }
   }
   return text;
 }
 
 void listOne(const std::string& word, bool byName, bool wide, ShellOutput& out) {
   const ListingRequest request = requestFor(word);
-  FolderListing listing = matchingFiles(request);
+  FolderListing listing = matchingFiles(request, byName);
   if (listing.missing) {
     out.write(cp850::fromUtf8("Pasta não encontrada: ") + request.shownFolder + "\n");
     return;
@@ -160,32 +238,16 @@ void listOne(const std::string& word, bool byName, bool wide, ShellOutput& out) 
     out.write(cp850::fromUtf8(listing.denied ? "Acesso negado\n" : "Arquivo não encontrado\n"));
     return;
   }
-  if (byName) {
-    // The order of nameLessIgnoringCase, with each name folded once: a folder
-    // of thousands of ROMs sorts in milliseconds.
-    struct Keyed {
-      std::string key;
-      std::size_t index;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(listing.files.size());
-    for (std::size_t i = 0; i < listing.files.size(); ++i) {
-      keyed.push_back({sortKey(listing.files[i].codePoints), i});
-    }
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-      if (const int order = a.key.compare(b.key)) return order < 0;
-      return listing.files[a.index].hostName < listing.files[b.index].hostName;
-    });
-    std::vector<FileEntry> sorted;
-    sorted.reserve(keyed.size());
-    for (const Keyed& k : keyed) sorted.push_back(std::move(listing.files[k.index]));
-    listing.files = std::move(sorted);
-  }
+  // The files in the order they are shown; sorting pointers moves no names.
+  std::vector<const FileEntry*> shown;
+  shown.reserve(listing.files.size());
+  for (const FileEntry& file : listing.files) shown.push_back(&file);
+  if (byName) sortByName(shown);
   out.write(" Pasta de " + request.shownFolder + "\n\n");
   if (wide) {
-    out.write(wideRows(listing.files));
+    out.write(wideRows(shown));
   } else {
-    for (const auto& file : listing.files) out.write(file.shownName + "\n");
+    for (const FileEntry* file : shown) out.write(file->shownName + "\n");
   }
   unsigned long long total = 0;
   for (const auto& file : listing.files) total += file.size;

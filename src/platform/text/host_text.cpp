@@ -1,5 +1,7 @@
 #include "platform/text/host_text.hpp"
 
+#include <algorithm>
+
 #include "platform/text/cp850.hpp"
 
 namespace vanto {
@@ -22,11 +24,19 @@ char codePointToOutputCell(char32_t codePoint) {
   return cell == '\n' ? '?' : cell;
 }
 
+// Straight from the decoder into the cells, with no code points held between:
+// a listing converts thousands of names.
 std::string hostNameToOutputCells(std::string_view utf8Name) {
-  std::string out;
-  for (char32_t cp : utf8::decode(utf8Name, utf8::BadByte::Replaced)) {
-    out += codePointToOutputCell(cp);
+  // Printable ASCII, what nearly every ROM name is, is its own cells.
+  if (std::all_of(utf8Name.begin(), utf8Name.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return std::string(utf8Name);
   }
+  std::string out;
+  out.reserve(utf8Name.size());
+  utf8::Decoder decoder(utf8::BadByte::Replaced);
+  const auto put = [&out](char32_t cp) { out += codePointToOutputCell(cp); };
+  decoder.decode(utf8Name, put);
+  decoder.finish(put);
   return out;
 }
 

@@ -18,6 +18,16 @@ char32_t foldCase(char32_t cp) {
   return cp;
 }
 
+namespace {
+
+// foldCase with the ASCII letters, nearly all a ROM name holds, worked out here.
+char32_t foldQuickly(char32_t cp) {
+  if (cp < 0x80) return cp >= 'A' && cp <= 'Z' ? cp + 0x20 : cp;
+  return foldCase(cp);
+}
+
+}  // namespace
+
 bool matchesPattern(std::u32string_view pattern, std::u32string_view name) {
   // Greedy, with one point to come back to: the last "*" met. A "*" of the
   // pattern is always a wildcard, also where the name holds a "*" of its own,
@@ -29,7 +39,7 @@ bool matchesPattern(std::u32string_view pattern, std::u32string_view name) {
       starAt = p++;
       starName = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == U'?' || foldCase(pattern[p]) == foldCase(name[n]))) {
+               (pattern[p] == U'?' || foldQuickly(pattern[p]) == foldQuickly(name[n]))) {
       ++p;
       ++n;
     } else if (starAt != kNone) {
