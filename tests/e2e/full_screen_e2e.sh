@@ -28,7 +28,8 @@ visit_video_screen() {
   [ "$size" = 1280x960 ] || e2e_fail "the window is $size, $1, not 1280x960"
 }
 
-e2e_setup 1280x1024x24
+# Room for scale 2 with a title bar and borders.
+e2e_setup 1400x1024x24
 e2e_start_vanto
 e2e_menu_shown
 size="$(e2e_window_size)"

@@ -25,7 +25,10 @@ for driver in "" software opengl; do
   colour="$(e2e_screen_colour $((wx + 22)) $((wy + 60)))"
   [ "$colour" = 000000 ] || e2e_fail "$what: screen pixel 22,60 of the window is $colour, not 000000"
 
-  # Larger than scale 2 but short of 3: scale 2, centred, black bars around.
+  # Larger than scale 2 but short of 3: scale 2, centred, black bars around. The
+  # window opened below the room its title bar would take, which no window
+  # manager draws here, so it moves up first to keep the larger size on the screen.
+  xdotool windowmove --sync "$E2E_WINDOW" 50 0
   xdotool windowsize --sync "$E2E_WINDOW" 1300 980
   check_picture
   read -r wx wy < <(xdotool getwindowgeometry --shell "$E2E_WINDOW" | sed -n 's/^[XY]=//p' | paste -sd' ')

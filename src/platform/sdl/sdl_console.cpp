@@ -7,12 +7,12 @@
 #include <deque>
 
 #include "platform/keys.hpp"
+#include "platform/media/stop_signals.hpp"
 #include "platform/sdl/console_pacer.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_event_pump.hpp"
 #include "platform/sdl/sdl_keys.hpp"
 #include "platform/sdl/sdl_pointer.hpp"
-#include "platform/sdl/sdl_signals.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/text/utf8.hpp"
 
@@ -57,7 +57,7 @@ struct SdlConsole::Parts {
   bool pump() { return events.pump(); }
 
   void checkStop() const {
-    if (closeRequested || sdl_signals::stopRequested()) throw ProgramEnded{0};
+    if (closeRequested || media::stop_signals::stopRequested()) throw ProgramEnded{0};
   }
 
   // The pointer poll's rest when it found nothing new: until input comes, or
@@ -182,7 +182,7 @@ struct SdlConsole::Parts {
 };
 
 SdlConsole::SdlConsole() : RasterConsole(static_cast<ConsoleDevice&>(*this)) {
-  sdl_signals::install();
+  media::stop_signals::install();
   parts_ = std::make_unique<Parts>(raster());
   parts_->window.present(raster());
 }

@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_window.hpp"
 
 #include <SDL.h>
-#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cmath>
@@ -19,48 +18,24 @@ namespace vanto {
 
 namespace {
 
-constexpr int kDefaultRefreshHz = 60;
 // A raster the program has not touched since the last look is still compared this
 // often, so that no way of drawing can leave the window behind for long.
 constexpr std::chrono::milliseconds kUntouchedCompare{500};
 
-std::string displayName() {
-  if (const char* name = std::getenv("DISPLAY"); name && *name) return name;
-  if (const char* name = std::getenv("WAYLAND_DISPLAY"); name && *name) return name;
-  return "(nenhum definido)";
+// Where the window opens: the one rule for windows that show a frame, on the
+// first display's usable area.
+media::WindowPlacement startPlacement(const media::Display& display) {
+  return media::placeWindow(display.usableArea(), kRasterFrame);
 }
 
-// SDL falls back to a video driver that shows nothing when no display can be
-// opened; the program would then run unseen and never end. Such a driver is
-// taken only when SDL_VIDEODRIVER names it (tests, and users who mean it).
-bool showsNothing(const char* driver) {
-  for (const char* blind : {"offscreen", "dummy", "evdev"}) {
-    if (driver && SDL_strcasecmp(driver, blind) == 0) return true;
+// The display opened for the window, with the reason in the program's own error
+// where there is none.
+media::Display openDisplay() {
+  try {
+    return media::Display(media::Display::ScreenSaver::Allowed);
+  } catch (const media::DisplayError& error) {
+    throw PlatformError{error.what()};
   }
-  return false;
-}
-
-bool askedForByName(const char* driver) {
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (!asked || !driver) return false;
-  // SDL takes a list separated by commas.
-  std::string list = asked;
-  std::size_t from = 0;
-  for (;;) {
-    std::size_t comma = list.find(',', from);
-    std::string name = list.substr(from, comma == std::string::npos ? comma : comma - from);
-    if (SDL_strcasecmp(name.c_str(), driver) == 0) return true;
-    if (comma == std::string::npos) return false;
-    from = comma + 1;
-  }
-}
-
-// The largest whole factor at which the raster fits the desktop's usable area.
-int startScale() {
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-  int scale = std::min(usable.w / Raster::kWidth, usable.h / Raster::kHeight);
-  return std::max(scale, 1);
 }
 
 // The same picture the desktop shows for the installed program. A window without
@@ -83,53 +58,18 @@ void setWindowIcon(SDL_Window* window) {
 
 }  // namespace
 
-RasterPlacement placeRaster(int areaWidth, int areaHeight) {
-  RasterPlacement place;
-  if (areaWidth <= 0 || areaHeight <= 0) return place;
-  int whole = std::min(areaWidth / Raster::kWidth, areaHeight / Raster::kHeight);
-  double scale = whole >= 1 ? whole
-                            : std::min(static_cast<double>(areaWidth) / Raster::kWidth,
-                                       static_cast<double>(areaHeight) / Raster::kHeight);
-  place.width = std::round(Raster::kWidth * scale);
-  place.height = std::round(Raster::kHeight * scale);
-  place.x = std::floor((areaWidth - place.width) / 2);
-  place.y = std::floor((areaHeight - place.height) / 2);
-  return place;
-}
-
 SdlWindow::SdlWindow()
-    : shown_(Raster::kWidth * Raster::kHeight, 0), frame_(Raster::kWidth * Raster::kHeight, 0) {
-  // Stop signals are the console's to handle; SDL must not turn them into events.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    : display_(openDisplay()),
+      shown_(Raster::kWidth * Raster::kHeight, 0),
+      frame_(Raster::kWidth * Raster::kHeight, 0) {
   // A click that brings the window to the front is a click on the screen too.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  // The front-end waits at its menu for as long as the user likes.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // The window surface goes to the display as it is, not through a GPU texture
-  // (the user's SDL_FRAMEBUFFER_ACCELERATION still decides, as a default yields
-  // to the environment).
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw PlatformError{"não foi possível abrir o display " + displayName() + ": " +
-                        SDL_GetError()};
-  }
-  if (const char* driver = SDL_GetCurrentVideoDriver();
-      showsNothing(driver) && !askedForByName(driver)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw PlatformError{
-        displayName() == "(nenhum definido)"
-            ? std::string("não há display: DISPLAY e WAYLAND_DISPLAY não estão definidas")
-            : "não há display: não foi possível abrir o display " + displayName()};
-  }
-  int scale = startScale();
-  window_ = SDL_CreateWindow("Vanto", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             Raster::kWidth * scale, Raster::kHeight * scale,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  const media::WindowPlacement start = startPlacement(display_);
+  window_ = SDL_CreateWindow("Vanto", start.area.x, start.area.y, start.area.width,
+                             start.area.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) {
-    std::string reason = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw PlatformError{"não foi possível abrir uma janela no display " + displayName() + ": " +
-                        reason};
+    throw PlatformError{"não foi possível abrir uma janela no display " + media::displayName() +
+                        ": " + SDL_GetError()};
   }
   setWindowIcon(window_);
   // A renderer only when the user names one, or when the window surface is not
@@ -149,25 +89,15 @@ SdlWindow::SdlWindow()
   if (!ready) {
     std::string reason = SDL_GetError();
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw PlatformError{"não foi possível desenhar numa janela no display " + displayName() + ": " +
-                        reason};
+    throw PlatformError{"não foi possível desenhar numa janela no display " + media::displayName() +
+                        ": " + reason};
   }
   SDL_SetWindowMinimumSize(window_, Raster::kWidth / 4, Raster::kHeight / 4);
 
-  SDL_DisplayMode mode;
-  int hz = kDefaultRefreshHz;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) hz = mode.refresh_rate;
   refresh_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-      std::chrono::duration<double>(1.0 / hz));
+      std::chrono::duration<double>(1.0 / display_.refreshRate()));
 
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
-    eventDescriptor_ = ConnectionNumber(info.info.x11.display);
-    x11Display_ = info.info.x11.display;
-    x11Window_ = info.info.x11.window;
-  }
+  native_.emplace(window_);
   updateArea();
 
   SDL_ShowWindow(window_);
@@ -195,7 +125,6 @@ SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 std::chrono::nanoseconds SdlWindow::timeUntilDue() const {
@@ -348,11 +277,12 @@ void SdlWindow::showOnSurface(PixelRect part) {
     return;
   }
   const PixelRect target = placementInOutput(surface->w, surface->h);
-  const ScaleTarget pixels{static_cast<std::uint32_t*>(surface->pixels), surface->pitch, surface->w,
-                           surface->h};
+  const media::ScaleTarget pixels{static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
+                                  surface->w, surface->h};
   const bool whole = part.empty();
-  if (whole) fillBars(target, pixels, colours_[0]);
-  const PixelRect written = scaleFrame(frame_.data(), whole ? kWholeRaster : part, target, pixels);
+  if (whole) media::fillBars(target, pixels, colours_[0]);
+  const PixelRect written = media::scaleFrame({frame_.data(), Raster::kWidth, Raster::kHeight},
+                                              whole ? kWholeRaster : part, target, pixels);
   SDL_UnlockSurface(surface);
   int result = 0;
   if (whole) {
@@ -384,22 +314,12 @@ void SdlWindow::invalidate() {
   updateArea();
 }
 
-// SDL takes the window's size from what it asked of the display: where no
-// window manager answers a request for full screen, it counts the window at the
-// desktop's size while the X window keeps its own, in full screen and after it.
-// The size the X server gives is the one the picture shows in and the pointer is
-// read in.
+// The picture shows in, and the pointer is read in, the size the display
+// server gives the window (see NativeWindow).
 void SdlWindow::updateArea() {
-  if (x11Display_) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(static_cast<Display*>(x11Display_), x11Window_, &attributes) &&
-        attributes.width > 0 && attributes.height > 0) {
-      areaWidth_ = attributes.width;
-      areaHeight_ = attributes.height;
-      return;
-    }
-  }
-  SDL_GetWindowSize(window_, &areaWidth_, &areaHeight_);
+  const media::NativeWindow::Size size = native_->size();
+  areaWidth_ = size.width;
+  areaHeight_ = size.height;
 }
 
 void SdlWindow::toggleFullScreen() {
@@ -417,14 +337,14 @@ void SdlWindow::raise() {
   talked_ = true;
 }
 
-RasterPlacement SdlWindow::placementInWindow() const {
-  return placeRaster(areaWidth_, areaHeight_);
+media::FramePlacement SdlWindow::placementInWindow() const {
+  return media::placeFrame(areaWidth_, areaHeight_, kRasterFrame);
 }
 
 PixelRect SdlWindow::placementInOutput(int width, int height) const {
   int windowWidth = 0, windowHeight = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  const RasterPlacement place = placementInWindow();
+  const media::FramePlacement place = placementInWindow();
   const double sx = windowWidth > 0 ? static_cast<double>(width) / windowWidth : 1.0;
   const double sy = windowHeight > 0 ? static_cast<double>(height) / windowHeight : 1.0;
   return PixelRect{static_cast<int>(std::lround(place.x * sx)),
@@ -434,7 +354,7 @@ PixelRect SdlWindow::placementInOutput(int width, int height) const {
 }
 
 void SdlWindow::toRaster(int windowX, int windowY, int& rasterX, int& rasterY) const {
-  RasterPlacement place = placementInWindow();
+  media::FramePlacement place = placementInWindow();
   double x = std::floor((windowX - place.x) * Raster::kWidth / place.width);
   double y = std::floor((windowY - place.y) * Raster::kHeight / place.height);
   rasterX = static_cast<int>(std::clamp(x, 0.0, Raster::kWidth - 1.0));
@@ -442,7 +362,7 @@ void SdlWindow::toRaster(int windowX, int windowY, int& rasterX, int& rasterY) c
 }
 
 void SdlWindow::warpTo(int rasterX, int rasterY) {
-  RasterPlacement place = placementInWindow();
+  media::FramePlacement place = placementInWindow();
   rasterX = std::clamp(rasterX, 0, Raster::kWidth - 1);
   rasterY = std::clamp(rasterY, 0, Raster::kHeight - 1);
   double x = place.x + (rasterX + 0.5) * place.width / Raster::kWidth;

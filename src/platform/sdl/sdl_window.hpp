@@ -16,8 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/display.hpp"
+#include "platform/media/frame_scaler.hpp"
+#include "platform/media/native_window.hpp"
+#include "platform/media/window_rule.hpp"
 #include "platform/raster/raster.hpp"
-#include "platform/sdl/frame_scaler.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -26,16 +29,10 @@ struct SDL_Surface;
 
 namespace vanto {
 
-// Where the raster lies inside an area of width x height: scaled by the largest
-// whole factor that fits, or shrunk to fit (keeping its shape) when even one does
-// not, and centred.
-struct RasterPlacement {
-  double x = 0;
-  double y = 0;
-  double width = Raster::kWidth;
-  double height = Raster::kHeight;
-};
-RasterPlacement placeRaster(int areaWidth, int areaHeight);
+using media::PixelRect;
+
+// The window's frame is the raster.
+inline constexpr media::FrameSize kRasterFrame{Raster::kWidth, Raster::kHeight};
 
 class SdlWindow {
  public:
@@ -100,7 +97,7 @@ class SdlWindow {
 
   // The file descriptor that becomes readable when the display has events for
   // the window, or -1 where the video driver gives none.
-  int eventDescriptor() const { return eventDescriptor_; }
+  int eventDescriptor() const { return native_->eventDescriptor(); }
   // Whether the window talked to the display since the last call (presenting,
   // moving the pointer, ...): the display library may then hold events already
   // read from the descriptor.
@@ -111,7 +108,7 @@ class SdlWindow {
   }
 
  private:
-  RasterPlacement placementInWindow() const;
+  media::FramePlacement placementInWindow() const;
   // The placement, worked out in window coordinates where the pointer is read,
   // carried over to an output of `width` x `height` device pixels.
   PixelRect placementInOutput(int width, int height) const;
@@ -123,6 +120,7 @@ class SdlWindow {
   void showOnSurface(PixelRect part);
   void showWithRenderer(PixelRect part);
 
+  media::Display display_;  // first in, last out
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;  // null when drawing into the window surface
   SDL_Texture* texture_ = nullptr;
@@ -133,9 +131,7 @@ class SdlWindow {
   std::optional<OverlayText> overlay_;
   bool stale_ = true;
   bool talked_ = true;
-  int eventDescriptor_ = -1;
-  void* x11Display_ = nullptr;  // the X display, when the window is on one
-  unsigned long x11Window_ = 0;
+  std::optional<media::NativeWindow> native_;
   // The window's size in window coordinates, as the display has it.
   int areaWidth_ = Raster::kWidth;
   int areaHeight_ = Raster::kHeight;

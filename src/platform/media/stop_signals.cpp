@@ -1,8 +1,8 @@
-#include "platform/sdl/sdl_signals.hpp"
+#include "platform/media/stop_signals.hpp"
 
 #include <csignal>
 
-namespace vanto::sdl_signals {
+namespace media::stop_signals {
 
 namespace {
 
@@ -25,9 +25,9 @@ void install() {
   action.sa_flags = 0;
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
-  // The terminal Vanto was started from closing: its hang-up reaches only
-  // Vanto's own process group, not the group a game runs in, so Vanto must end
-  // the game itself before it goes.
+  // A hang-up ends the program as SIGTERM does: the front-end's terminal
+  // closing reaches only the front-end's own process group, which then ends
+  // the game's group with SIGTERM and SIGHUP, and the game keeps its save.
   sigaction(SIGHUP, &action, nullptr);
 }
 
@@ -35,4 +35,4 @@ bool stopRequested() {
   return stopFlag != 0;
 }
 
-}  // namespace vanto::sdl_signals
+}  // namespace media::stop_signals

@@ -1,17 +1,12 @@
-#include "platform/sdl/frame_scaler.hpp"
+#include "platform/media/frame_scaler.hpp"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "platform/raster/raster.hpp"
-
-namespace vanto {
+namespace media {
 
 namespace {
-
-constexpr int kFrameWidth = Raster::kWidth;
-constexpr int kFrameHeight = Raster::kHeight;
 
 // The first target offset (0..size) whose centre falls at or after frame
 // coordinate `frameAt`, the whole frame being `frameSize` wide over `size`
@@ -36,14 +31,23 @@ std::uint32_t* targetRow(const ScaleTarget& target, int y) {
 
 }  // namespace
 
-PixelRect scaleFrame(const std::uint32_t* frame, PixelRect part, PixelRect place,
+PixelRect scaleFrame(const FrameView& frame, PixelRect part, PixelRect place,
                      const ScaleTarget& target) {
-  if (part.empty() || place.empty()) return {};
+  if (part.empty() || place.empty() || frame.width <= 0 || frame.height <= 0) return {};
+  const int frameWidth = frame.width;
+  const int frameHeight = frame.height;
+  // Only what lies inside the frame is read.
+  const int partLeft = std::max(part.x, 0);
+  const int partTop = std::max(part.y, 0);
+  const int partRight = std::min(part.x + part.width, frameWidth);
+  const int partBottom = std::min(part.y + part.height, frameHeight);
+  if (partLeft >= partRight || partTop >= partBottom) return {};
+  part = {partLeft, partTop, partRight - partLeft, partBottom - partTop};
   // The target offsets, within the place, that show the part.
-  const int left = firstTargetAt(part.x, kFrameWidth, place.width);
-  const int right = firstTargetAt(part.x + part.width, kFrameWidth, place.width);
-  const int top = firstTargetAt(part.y, kFrameHeight, place.height);
-  const int bottom = firstTargetAt(part.y + part.height, kFrameHeight, place.height);
+  const int left = firstTargetAt(part.x, frameWidth, place.width);
+  const int right = firstTargetAt(part.x + part.width, frameWidth, place.width);
+  const int top = firstTargetAt(part.y, frameHeight, place.height);
+  const int bottom = firstTargetAt(part.y + part.height, frameHeight, place.height);
   // Clipped to the target.
   const int x0 = std::max(place.x + left, 0);
   const int x1 = std::min(place.x + right, target.width);
@@ -53,21 +57,21 @@ PixelRect scaleFrame(const std::uint32_t* frame, PixelRect part, PixelRect place
 
   const int width = x1 - x0;
   std::vector<int> columns(static_cast<std::size_t>(width));
-  for (int x = x0; x < x1; ++x) columns[x - x0] = frameUnder(x - place.x, kFrameWidth, place.width);
+  for (int x = x0; x < x1; ++x) columns[x - x0] = frameUnder(x - place.x, frameWidth, place.width);
   // At a whole factor each frame column is a run of equal length.
-  const int factor = place.width % kFrameWidth == 0 ? place.width / kFrameWidth : 0;
+  const int factor = place.width % frameWidth == 0 ? place.width / frameWidth : 0;
 
   int builtFrom = -1;
   const std::uint32_t* built = nullptr;
   for (int y = y0; y < y1; ++y) {
-    const int frameY = frameUnder(y - place.y, kFrameHeight, place.height);
+    const int frameY = frameUnder(y - place.y, frameHeight, place.height);
     std::uint32_t* out = targetRow(target, y) + x0;
     if (frameY == builtFrom) {
       // A frame row shown on several target rows is built once and copied.
       std::memcpy(out, built, static_cast<std::size_t>(width) * sizeof *out);
       continue;
     }
-    const std::uint32_t* source = frame + static_cast<std::ptrdiff_t>(frameY) * kFrameWidth;
+    const std::uint32_t* source = frame.pixels + static_cast<std::ptrdiff_t>(frameY) * frameWidth;
     if (factor > 1 && (x0 - place.x) % factor == 0 && width % factor == 0) {
       for (int i = 0, x = columns[0]; i < width; i += factor, ++x) {
         const std::uint32_t colour = source[x];
@@ -98,4 +102,4 @@ void fillBars(PixelRect place, const ScaleTarget& target, std::uint32_t colour) 
   }
 }
 
-}  // namespace vanto
+}  // namespace media

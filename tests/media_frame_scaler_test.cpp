@@ -1,15 +1,17 @@
-// How the window puts its 640x480 frame on the screen: sharp square blocks at a
-// whole factor, the pixel under each target pixel's centre when shrunk, only the
-// part asked for, clipped, and black bars around.
-
-#include "platform/sdl/frame_scaler.hpp"
+// How a window puts its frame on the screen: sharp square blocks at a whole
+// factor, the pixel under each target pixel's centre when shrunk, only the part
+// asked for, clipped, and black bars around; for Vanto's 640x480 raster and for
+// the game's frames alike.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
-namespace vanto {
+#include "platform/media/frame_scaler.hpp"
+
+namespace media {
 namespace {
 
 constexpr int kW = 640;
@@ -17,13 +19,18 @@ constexpr int kH = 480;
 constexpr std::uint32_t kUntouched = 0xDEADBEEF;
 
 // A frame whose every pixel says where it is.
-std::vector<std::uint32_t> labelledFrame() {
-  std::vector<std::uint32_t> frame(kW * kH);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) frame[y * kW + x] = static_cast<std::uint32_t>(y << 16 | x);
+struct LabelledFrame {
+  LabelledFrame(int w = kW, int h = kH)
+      : width(w), height(h), pixels(static_cast<std::size_t>(w) * h) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) pixels[y * w + x] = static_cast<std::uint32_t>(y << 16 | x);
+    }
   }
-  return frame;
-}
+  FrameView view() const { return {pixels.data(), width, height}; }
+  int width;
+  int height;
+  std::vector<std::uint32_t> pixels;
+};
 
 struct Target {
   Target(int w, int h) : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, kUntouched) {}
@@ -39,12 +46,12 @@ std::uint32_t label(int x, int y) {
 }
 
 TEST(FrameScaler, AtAWholeFactorEveryFramePixelIsASquareBlock) {
-  const auto frame = labelledFrame();
+  const LabelledFrame frame;
   for (int factor : {1, 2, 3, 4}) {
     SCOPED_TRACE(factor);
     Target target(kW * factor + 10, kH * factor + 6);
     const PixelRect place{5, 3, kW * factor, kH * factor};
-    const PixelRect written = scaleFrame(frame.data(), {0, 0, kW, kH}, place, target.view());
+    const PixelRect written = scaleFrame(frame.view(), {0, 0, kW, kH}, place, target.view());
     EXPECT_EQ(written, place);
     for (int y = 0; y < place.height; y += 7) {
       for (int x = 0; x < place.width; x += 5) {
@@ -59,11 +66,36 @@ TEST(FrameScaler, AtAWholeFactorEveryFramePixelIsASquareBlock) {
   }
 }
 
+TEST(FrameScaler, AGameFrameOfItsOwnSizeScalesTheSameWay) {
+  // The Super Game Boy's frame with its border, and the narrow 180x144 one.
+  for (auto [w, h, factor] : {std::tuple{256, 224, 4}, std::tuple{180, 144, 3}}) {
+    SCOPED_TRACE(w);
+    const LabelledFrame frame(w, h);
+    Target target(w * factor + 7, h * factor + 2);
+    const PixelRect place{3, 1, w * factor, h * factor};
+    EXPECT_EQ(scaleFrame(frame.view(), {0, 0, w, h}, place, target.view()), place);
+    EXPECT_EQ(target.at(3, 1), label(0, 0));
+    EXPECT_EQ(target.at(3 + factor, 1 + factor - 1), label(1, 0));
+    EXPECT_EQ(target.at(place.x + place.width - 1, place.y + place.height - 1),
+              label(w - 1, h - 1));
+    EXPECT_EQ(target.at(place.x + place.width, place.y), kUntouched);
+  }
+}
+
+TEST(FrameScaler, APartReachingOutOfTheFrameReadsOnlyTheFrame) {
+  const LabelledFrame frame(160, 144);
+  Target target(320, 288);
+  const PixelRect written =
+      scaleFrame(frame.view(), {150, 140, 50, 50}, {0, 0, 320, 288}, target.view());
+  EXPECT_EQ(written, (PixelRect{300, 280, 20, 8}));
+  EXPECT_EQ(target.at(319, 287), label(159, 143));
+}
+
 TEST(FrameScaler, OnlyThePartAskedForIsWritten) {
-  const auto frame = labelledFrame();
+  const LabelledFrame frame;
   Target target(kW * 3, kH * 3);
   const PixelRect place{0, 0, kW * 3, kH * 3};
-  const PixelRect written = scaleFrame(frame.data(), {100, 50, 20, 10}, place, target.view());
+  const PixelRect written = scaleFrame(frame.view(), {100, 50, 20, 10}, place, target.view());
   EXPECT_EQ(written, (PixelRect{300, 150, 60, 30}));
   EXPECT_EQ(target.at(300, 150), label(100, 50));
   EXPECT_EQ(target.at(359, 179), label(119, 59));
@@ -74,10 +106,10 @@ TEST(FrameScaler, OnlyThePartAskedForIsWritten) {
 }
 
 TEST(FrameScaler, ShrunkEachTargetPixelShowsTheFramePixelUnderItsCentre) {
-  const auto frame = labelledFrame();
+  const LabelledFrame frame;
   Target target(320, 240);
   const PixelRect place{0, 0, 320, 240};
-  scaleFrame(frame.data(), {0, 0, kW, kH}, place, target.view());
+  scaleFrame(frame.view(), {0, 0, kW, kH}, place, target.view());
   // Target pixel t covers frame pixels 2t and 2t+1; its centre lies on 2t+1.
   EXPECT_EQ(target.at(0, 0), label(1, 1));
   EXPECT_EQ(target.at(10, 20), label(21, 41));
@@ -85,16 +117,16 @@ TEST(FrameScaler, ShrunkEachTargetPixelShowsTheFramePixelUnderItsCentre) {
 
   // An odd size: 213x160 is a third of the frame.
   Target third(213, 160);
-  scaleFrame(frame.data(), {0, 0, kW, kH}, {0, 0, 213, 160}, third.view());
+  scaleFrame(frame.view(), {0, 0, kW, kH}, {0, 0, 213, 160}, third.view());
   EXPECT_EQ(third.at(0, 0), label(1, 1));
   EXPECT_EQ(third.at(212, 159), label(638, 478));
 }
 
 TEST(FrameScaler, APlaceLargerThanTheTargetIsClipped) {
-  const auto frame = labelledFrame();
+  const LabelledFrame frame;
   Target target(100, 100);
   const PixelRect written =
-      scaleFrame(frame.data(), {0, 0, kW, kH}, {-20, -10, kW * 2, kH * 2}, target.view());
+      scaleFrame(frame.view(), {0, 0, kW, kH}, {-20, -10, kW * 2, kH * 2}, target.view());
   EXPECT_EQ(written, (PixelRect{0, 0, 100, 100}));
   EXPECT_EQ(target.at(0, 0), label(10, 5));
   EXPECT_EQ(target.at(99, 99), label(59, 54));
@@ -113,4 +145,4 @@ TEST(FrameScaler, TheBarsAroundThePlaceAreFilledAndThePlaceIsLeftAlone) {
 }
 
 }  // namespace
-}  // namespace vanto
+}  // namespace media

@@ -1,0 +1,83 @@
+#include "platform/media/display.hpp"
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+namespace media {
+
+namespace {
+
+constexpr int kDefaultRefreshHz = 60;
+constexpr const char* kNoneNamed = "(nenhum definido)";
+
+// SDL falls back to a video driver that shows nothing when no display can be
+// opened; the program would then run unseen and never end.
+bool showsNothing(const char* driver) {
+  for (const char* blind : {"offscreen", "dummy", "evdev"}) {
+    if (driver && SDL_strcasecmp(driver, blind) == 0) return true;
+  }
+  return false;
+}
+
+bool askedForByName(const char* driver) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked || !driver) return false;
+  // SDL takes a list separated by commas.
+  std::string list = asked;
+  std::size_t from = 0;
+  for (;;) {
+    std::size_t comma = list.find(',', from);
+    std::string name = list.substr(from, comma == std::string::npos ? comma : comma - from);
+    if (SDL_strcasecmp(name.c_str(), driver) == 0) return true;
+    if (comma == std::string::npos) return false;
+    from = comma + 1;
+  }
+}
+
+}  // namespace
+
+std::string displayName() {
+  if (const char* name = std::getenv("DISPLAY"); name && *name) return name;
+  if (const char* name = std::getenv("WAYLAND_DISPLAY"); name && *name) return name;
+  return kNoneNamed;
+}
+
+Display::Display(ScreenSaver screenSaver) {
+  // Stop signals are the program's to handle; SDL must not turn them into events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, screenSaver == ScreenSaver::Allowed ? "1" : "0");
+  // A window surface goes to the display as it is, not through a GPU texture
+  // (the user's SDL_FRAMEBUFFER_ACCELERATION still decides, as a default yields
+  // to the environment).
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw DisplayError{"não foi possível abrir o display " + displayName() + ": " + SDL_GetError()};
+  }
+  if (const char* driver = SDL_GetCurrentVideoDriver();
+      showsNothing(driver) && !askedForByName(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw DisplayError{
+        displayName() == kNoneNamed
+            ? std::string("não há display: DISPLAY e WAYLAND_DISPLAY não estão definidas")
+            : "não há display: não foi possível abrir o display " + displayName()};
+  }
+}
+
+Display::~Display() {
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::optional<PixelRect> Display::usableArea() const {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::nullopt;
+  return PixelRect{usable.x, usable.y, usable.w, usable.h};
+}
+
+int Display::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return kDefaultRefreshHz;
+}
+
+}  // namespace media

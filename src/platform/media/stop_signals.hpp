@@ -1,0 +1,14 @@
+#pragma once
+// SIGINT, SIGTERM and SIGHUP end the program at once but cleanly: the handler
+// only sets a flag, and the program's next look at it (its event pass) ends the
+// run, so the stack unwinds and every open file is left whole. A waiting
+// program looks often: a signal cannot wake SDL's own waits.
+
+namespace media::stop_signals {
+
+// Installs the handlers (once; later calls do nothing).
+void install();
+// True once SIGINT, SIGTERM or SIGHUP has arrived.
+bool stopRequested();
+
+}  // namespace media::stop_signals
