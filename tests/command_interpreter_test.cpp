@@ -68,8 +68,11 @@ class FakeShellHost : public ShellHost {
     if (!canBlankRows_) return ShellHost::shellBlankRows(fromRow);
     for (int row = fromRow; row <= kRows; ++row) {
       Line& line = screen_[row - 1];
-      if (!line.read) ++unreadRowsLost;
-      if (row <= row_) gone.push_back(trimmed(line.text));
+      if (!line.read) {
+        blankedUnread_.push_back(trimmed(line.text));
+      } else if (row <= row_) {
+        gone.push_back(trimmed(line.text));
+      }
       line = Line{};
     }
     row_ = fromRow;
@@ -84,6 +87,18 @@ class FakeShellHost : public ShellHost {
     const char32_t key = keys.front();
     keys.pop_front();
     return key;
+  }
+  void shellKeepKey(char32_t key) override { kept.push_back(key); }
+  void shellDropPagingKeys() override { ++keyDrops; }
+  // Rows that scrolled away unread, and rows blanked unread that the screen does
+  // not show again by the end.
+  int unreadRowsLost() const {
+    int lost = scrolledUnread_;
+    const auto shown = rows();
+    for (const auto& text : blankedUnread_) {
+      if (std::find(shown.begin(), shown.end(), text) == shown.end()) ++lost;
+    }
+    return lost;
   }
   // Text already on a row, above where the output starts (a header, a prompt).
   void setRow(int row, const std::string& text) { screen_[row - 1].text = text; }
@@ -121,8 +136,9 @@ class FakeShellHost : public ShellHost {
   std::vector<std::vector<std::string>> pauses;  // the screen at each key wait
   std::vector<std::string> gone;
   int rowsScrolled = 0;
-  int unreadRowsLost = 0;
   std::deque<char32_t> keys;
+  std::vector<char32_t> kept;  // keys the pager kept for what is typed next
+  int keyDrops = 0;            // times it let go of the keys pressed ahead
   int running = 0;
   // Like the window, which holds keys back while a program runs.
   int programDepth = 0;
@@ -143,7 +159,7 @@ class FakeShellHost : public ShellHost {
       ++row_;
       return;
     }
-    if (!screen_[0].read) ++unreadRowsLost;
+    if (!screen_[0].read) ++scrolledUnread_;
     ++rowsScrolled;
     gone.push_back(trimmed(screen_[0].text));
     std::rotate(screen_.begin(), screen_.begin() + 1, screen_.end());
@@ -151,6 +167,8 @@ class FakeShellHost : public ShellHost {
   }
 
   std::array<Line, kRows> screen_;
+  int scrolledUnread_ = 0;
+  std::vector<std::string> blankedUnread_;
   int row_;
   int column_;
   bool canBlankRows_;
@@ -493,7 +511,7 @@ TEST_F(PagedListingTest, PagesInPlaceUnderTheRowsAbove) {
   FakeShellHost host(8, 2);
   for (int row = 1; row <= 7; ++row) host.setRow(row, "above " + std::to_string(row));
   runCommandLine("dir " + temp_.path().string() + "/*.gb* /on |more", host);
-  EXPECT_EQ(host.unreadRowsLost, 0);
+  EXPECT_EQ(host.unreadRowsLost(), 0);
   EXPECT_EQ(host.rowsScrolled, 0);
   // 2004 rows from row 8, 22 a page: every page fills rows 8 to 29.
   EXPECT_EQ(host.pauses.size(), 91u);
@@ -507,32 +525,98 @@ TEST_F(PagedListingTest, PagesInPlaceUnderTheRowsAbove) {
   EXPECT_EQ(host.pauses[0][28], "ROM0019.GB");
   EXPECT_EQ(host.pauses[1][7], "ROM0020.GB");
   EXPECT_EQ(host.pauses[1][28], "ROM0041.GB");
-  // Every name was shown once, in order, and the rows above are still there.
+  // Every name was shown, in order, and the rows above are still there.
   std::vector<std::string> shown;
   for (const auto& row : host.allRows()) {
     if (row.rfind("ROM", 0) == 0) shown.push_back(row);
   }
-  EXPECT_EQ(shown, names_);
+  ASSERT_GE(shown.size(), names_.size());
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 2000), names_);
   const auto last = host.rows();
   for (int row = 1; row <= 7; ++row) EXPECT_EQ(last[row - 1], "above " + std::to_string(row));
-  EXPECT_EQ(host.allRows().back(), "   2.000 arquivo(s)          2.000 bytes");
   for (const auto& row : last) EXPECT_NE(row, "-- Mais --");
+  // The last wait showed every name; the two rows left (a blank one and the
+  // summary) come as the last page full, with the 20 names before them.
+  EXPECT_EQ(host.pauses.back()[28], "ROM1999.GB");
+  EXPECT_EQ(last[7], "ROM1980.GB");
+  EXPECT_EQ(last[26], "ROM1999.GB");
+  EXPECT_EQ(last[27], "");
+  EXPECT_EQ(last[28], "   2.000 arquivo(s)          2.000 bytes");
+  EXPECT_EQ(host.shellCursorRow(), kRows);
+  EXPECT_EQ(host.keyDrops, 1);
 }
 
-// Escape or "q" at "-- Mais --" ends the listing there: the prompt is wiped and
-// nothing more is shown; any other key goes on.
-TEST_F(PagedListingTest, EscapeOrQEndsTheListingAtThePrompt) {
+// A last page short of rows is drawn again full, whatever its length, and a page
+// that is full already, or output that never waited, is left as it is.
+TEST(OutputPager, ShowsTheLastPageFull) {
+  // From row 8 a page holds 22 rows: 23 lines wait once and leave one on the
+  // last page; 44 fill the second page exactly.
+  for (const int lines : {22, 23, 40, 44}) {
+    SCOPED_TRACE(lines);
+    FakeShellHost host(8, 2);
+    OutputPager pager(host);
+    for (int i = 0; i < lines; ++i) pager.write("line " + std::to_string(i) + "\n");
+    pager.finish();
+    EXPECT_EQ(host.pauses.size(), lines > 22 ? 1u : 0u);
+    EXPECT_EQ(host.unreadRowsLost(), 0);
+    const auto last = host.rows();
+    if (lines == 22) {
+      EXPECT_EQ(last[7], " line 0");
+      EXPECT_EQ(host.keyDrops, 0) << "nothing waited, so no key was pressed ahead";
+      continue;
+    }
+    // Rows 8 to 29 hold the last 22 lines, the cursor rests on row 30.
+    for (int row = 8; row <= 29; ++row) {
+      EXPECT_EQ(last[row - 1], "line " + std::to_string(lines - 30 + row)) << row;
+    }
+    EXPECT_EQ(host.shellCursorRow(), kRows);
+  }
+}
+
+// A line with no end yet is the last row of the redrawn page, and the rows that
+// wrapped count as the rows they take.
+TEST(OutputPager, TheLastPageKeepsWrappedRowsAndAnUnendedLine) {
+  FakeShellHost host(8, 1);
+  OutputPager pager(host);
+  for (int i = 0; i < 20; ++i) pager.write("line " + std::to_string(i) + "\n");
+  pager.write(std::string(80, 'a') + std::string(10, 'b') + "\n");  // two rows
+  pager.write("tail");
+  pager.finish();
+  ASSERT_EQ(host.pauses.size(), 1u);
+  const auto last = host.rows();
+  // 21 rows and the unended one fill rows 8 to 29.
+  EXPECT_EQ(last[7], "line 1");
+  EXPECT_EQ(last[25], "line 19");
+  EXPECT_EQ(last[26], std::string(80, 'a'));
+  EXPECT_EQ(last[27], std::string(10, 'b'));
+  EXPECT_EQ(last[28], "tail");
+  EXPECT_EQ(last[29], "");
+  EXPECT_EQ(host.unreadRowsLost(), 0);
+}
+
+// Escape, or a key that types a character, at "-- Mais --" ends the listing
+// there: the prompt is wiped and nothing more is shown. The typed character is
+// kept for the prompt that follows, and the keys pressed ahead are let go of
+// only after Escape. Space, Enter and the keys without a character go on.
+TEST_F(PagedListingTest, EscapeOrATypedCharacterEndsTheListingAtThePrompt) {
   struct Case {
     char32_t key;
     std::size_t pauses;
+    bool kept;
   };
-  const std::vector<Case> cases = {{0x1B, 1}, {U'q', 1}, {U'Q', 1}, {U'\r', 91}, {U'x', 91}};
+  const std::vector<Case> cases = {
+      {0x1B, 1, false},   {U'q', 1, true},    {U'Q', 1, true},     {U'x', 1, true},
+      {U'?', 1, true},    {U'\xE7', 1, true}, {U'\r', 91, false},  {U' ', 91, false},
+      {U'\t', 91, false}, {U'\b', 91, false}, {0xE050, 91, false},  // the down arrow
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.key));
     FakeShellHost host(8, 2);
     host.keys = {c.key};
     runCommandLine("dir " + temp_.path().string() + "/*.gb* /on |more", host);
     EXPECT_EQ(host.pauses.size(), c.pauses);
+    EXPECT_EQ(host.kept, c.kept ? std::vector<char32_t>{c.key} : std::vector<char32_t>{});
+    EXPECT_EQ(host.keyDrops, c.kept ? 0 : 1);
     if (c.pauses > 1) continue;
     const auto screen = host.rows();
     EXPECT_EQ(screen[28], "ROM0019.GB");
@@ -554,20 +638,26 @@ TEST_F(PagedListingTest, TheKeyGetsThroughWhenTheWholeCommandCountsAsAProgram) {
   EXPECT_EQ(host.pauses.size(), 15u);
   EXPECT_EQ(host.keyWaitsWhileHeldBack, 0);
   EXPECT_EQ(host.programDepth, 0);
-  EXPECT_EQ(host.unreadRowsLost, 0);
+  EXPECT_EQ(host.unreadRowsLost(), 0);
 }
 
 TEST_F(PagedListingTest, WideListingPagesToo) {
   FakeShellHost host(8, 2);
   runCommandLine("DIR " + temp_.path().string() + "/*.gb* /ON /W | MORE", host);
-  EXPECT_EQ(host.unreadRowsLost, 0);
+  EXPECT_EQ(host.unreadRowsLost(), 0);
   std::vector<std::string> shown;
   for (const auto& row : host.allRows()) {
     for (std::size_t at = row.find("ROM"); at != std::string::npos; at = row.find("ROM", at + 1)) {
       shown.push_back(row.substr(at, 10));
     }
   }
-  EXPECT_EQ(shown, names_);
+  // In order; the last page, drawn again full, shows some of them twice.
+  std::set<std::string> seen;
+  std::vector<std::string> inOrder;
+  for (const auto& name : shown) {
+    if (seen.insert(name).second) inOrder.push_back(name);
+  }
+  EXPECT_EQ(inOrder, names_);
   // Six 12-cell columns to a row: 334 rows of names and 4 more, 22 a page.
   EXPECT_EQ(host.pauses.size(), 15u);
 }
@@ -576,7 +666,7 @@ TEST_F(PagedListingTest, WithoutThePagerNothingWaits) {
   FakeShellHost host(8, 2);
   runCommandLine("dir " + temp_.path().string() + "/*.gb* /on", host);
   EXPECT_TRUE(host.pauses.empty());
-  EXPECT_GT(host.unreadRowsLost, 0);
+  EXPECT_GT(host.unreadRowsLost(), 0);
 }
 
 TEST(OutputPager, WaitsOnlyWhenMoreFollowsAFullScreen) {
@@ -595,7 +685,7 @@ TEST(OutputPager, WaitsOnlyWhenMoreFollowsAFullScreen) {
     OutputPager pager(host);
     for (int i = 0; i < c.rows; ++i) pager.write("line " + std::to_string(i) + "\n");
     EXPECT_EQ(host.pauses.size(), c.pauses) << c.startRow << " " << c.rows;
-    EXPECT_EQ(host.unreadRowsLost, 0) << c.startRow << " " << c.rows;
+    EXPECT_EQ(host.unreadRowsLost(), 0) << c.startRow << " " << c.rows;
   }
 }
 
@@ -607,7 +697,7 @@ TEST(OutputPager, CountsRowsThatWrap) {
     pager.write(std::string(199, static_cast<char>('a' + i % 26)) + "!\n");
     pager.write(std::string(80, '=') + "\n");
   }
-  EXPECT_EQ(host.unreadRowsLost, 0);
+  EXPECT_EQ(host.unreadRowsLost(), 0);
   EXPECT_EQ(host.pauses.size(), 5u);  // 160 rows: 29 a page
 }
 
@@ -615,7 +705,7 @@ TEST(OutputPager, LosesNothingWhenTheConsoleCannotBlankTheRow) {
   FakeShellHost host(1, 1, false);
   OutputPager pager(host);
   for (int i = 0; i < 100; ++i) pager.write("row " + std::to_string(i) + "\n");
-  EXPECT_EQ(host.unreadRowsLost, 0);
+  EXPECT_EQ(host.unreadRowsLost(), 0);
   std::vector<std::string> shown;
   for (const auto& row : host.allRows()) {
     if (row.rfind("row ", 0) == 0) shown.push_back(row);
@@ -631,7 +721,7 @@ TEST(OutputPager, PagesTheOutputOfAProgram) {
   host.childStarting();  // as the console's runShell does
   runCommandLine(standIn() + " --out " + lines + " |more", host);
   host.childEnded();
-  EXPECT_EQ(host.unreadRowsLost, 0);
+  EXPECT_EQ(host.unreadRowsLost(), 0);
   EXPECT_EQ(host.pauses.size(), 2u);
   // The window, not the program, has the keys while the pager waits.
   EXPECT_EQ(host.keyWaitsWhileHeldBack, 0);
@@ -684,15 +774,17 @@ TEST(CommandInterpreterOnTheConsole, ThePagerWaitsForKeysOnTheConsole) {
   console.locate(3, 5);
   console.printText("header");
   console.locate(8, 2);
-  console.queueKeys("abcd");
+  console.queueKeys(" \r \r");
   console.runShell("dir " + temp.path().string() + "/*.gb* /on |more");
-  // 104 rows from row 8, 22 a page: four waits, and the last page's 16 rows end
-  // on row 23. Row 3 never scrolled.
+  // 104 rows from row 8, 22 a page: four waits. The last page's 16 rows come
+  // as a full page, the last 22 rows, which end on row 29. Row 3 never scrolled.
   EXPECT_EQ(console.keysLeft(), 0u);
-  EXPECT_EQ(testing::screenText(console.raster(), 23, 1, 40),
+  EXPECT_EQ(testing::screenText(console.raster(), 8, 1, 7), "R180.gb");
+  EXPECT_EQ(testing::screenText(console.raster(), 27, 1, 7), "R199.gb");
+  EXPECT_EQ(testing::screenText(console.raster(), 29, 1, 40),
             "     100 arquivo(s)              0 bytes");
   EXPECT_EQ(testing::screenText(console.raster(), 3, 5, 6), "header");
-  EXPECT_EQ(testing::screenText(console.raster(), 24, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(testing::screenText(console.raster(), 30, 1, 80), std::string(80, ' '));
 }
 
 TEST(CommandInterpreterOnTheConsole, ProgramOutputIsDrawnInCodePage850) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +206,37 @@ TEST_F(ConsoleShell, AFatalErrorShowsItsReasonAndAsksForAKeyToQuit) {
   EXPECT_EQ(console.keyPrompt(), KeyPrompt::Quit);
   EXPECT_EQ(keyPromptText(KeyPrompt::Quit), "Tecle algo para sair.");
   EXPECT_EQ(console.keysLeft(), 0u) << "a key ends the wait";
+}
+
+// A reason longer than a row breaks at a blank, never inside a word, and a
+// longer one starts higher so that it still ends above the key prompt.
+TEST_F(ConsoleShell, AFatalErrorBreaksItsReasonAtBlanks) {
+  // The first row ends exactly with "path.cfg:", at column 80.
+  const std::string folder = "/home/ana/" + std::string(30, 'j');
+  console.queueKeys("q");
+  console.showFatalError("não foi possível abrir " + folder + "/path.cfg: não é um arquivo comum",
+                         15.0);
+  EXPECT_EQ(row(28, 1, 80),
+            cp850::fromUtf8("vanto: não foi possível abrir " + folder + "/path.cfg:"));
+  EXPECT_EQ(row(29, 1, 80), cp850::fromUtf8("não é um arquivo comum") + std::string(58, ' '));
+
+  HeadlessConsole longer;
+  longer.queueKeys("q");
+  std::string reason;
+  for (int i = 0; i < 30; ++i) reason += "palavra" + std::to_string(i) + " ";
+  longer.showFatalError(reason, 15.0);
+  using testing::screenText;
+  EXPECT_EQ(screenText(longer.raster(), 26, 1, 15), "vanto: palavra0");
+  EXPECT_EQ(screenText(longer.raster(), 25, 1, 80), std::string(80, ' ')) << "four rows are enough";
+  // Read back word by word, every word is whole.
+  std::vector<std::string> words;
+  for (int r = 26; r <= 29; ++r) {
+    std::istringstream text(screenText(longer.raster(), r, 1, 80));
+    for (std::string word; text >> word;) words.push_back(word);
+  }
+  ASSERT_EQ(words.size(), 31u);
+  EXPECT_EQ(words.front(), "vanto:");
+  for (int i = 0; i < 30; ++i) EXPECT_EQ(words[i + 1], "palavra" + std::to_string(i));
 }
 
 }  // namespace

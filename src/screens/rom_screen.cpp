@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <string>
 
 #include "core/settings_header.hpp"
 #include "platform/text/cp850.hpp"
+#include "platform/text/word_wrap.hpp"
 #include "screens/path_file.hpp"
 #include "screens/prompt_echo.hpp"
 #include "screens/rom_name.hpp"
@@ -41,9 +43,9 @@ struct NoteRows {
 };
 
 // The note on at most two rows, broken before its reason (after the last ": ")
-// or else at a blank where it can be. A directory too long for row 5 keeps its
-// start and its end there, so that the reason stays whole on row 7 and no part
-// of the directory is parted from the rest by the path row.
+// or else at the last blank that lets the first row hold its words whole. A directory too long for
+// row 5 keeps its start and its end there, so that the reason stays whole on row 7 and no part of
+// the directory is parted from the rest by the path row.
 NoteRows noteRows(const std::string& note) {
   if (note.size() <= kRowWidth) return {note, ""};
   if (const std::size_t colon = note.rfind(": ");
@@ -55,10 +57,9 @@ NoteRows noteRows(const std::string& note) {
     return {head.substr(0, words) + fitted(head.substr(words), kRowWidth - words),
             fitted(note.substr(colon + 2), kRowWidth)};
   }
-  std::size_t cut = note.rfind(' ', kRowWidth);
-  if (cut == std::string::npos || cut < kRowWidth / 2) cut = kRowWidth;
-  const std::size_t next = note[cut] == ' ' ? cut + 1 : cut;
-  return {note.substr(0, cut), fitted(note.substr(next), kRowWidth)};
+  const std::string first = wrapAtBlanks(note, kRowWidth).front();
+  const std::size_t next = std::min(note.find_first_not_of(' ', first.size()), note.size());
+  return {first, fitted(note.substr(next), kRowWidth)};
 }
 
 // A leading "~", alone or before "\" or "/", stands for the home directory.

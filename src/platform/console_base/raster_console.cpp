@@ -14,6 +14,7 @@
 #include "platform/shell/name_completion.hpp"
 #include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
+#include "platform/text/word_wrap.hpp"
 #include "platform/typing/line_echo.hpp"
 #include "platform/typing/line_editor.hpp"
 
@@ -226,9 +227,16 @@ void RasterConsole::printLine(const std::string& text) {
 
 // ---- keyboard ----
 
+std::optional<char32_t> RasterConsole::takeKey(bool wait) {
+  if (keptKeys_.empty()) return device_.nextKey(wait);
+  const char32_t key = keptKeys_.front();
+  keptKeys_.pop_front();
+  return key;
+}
+
 std::string RasterConsole::pollKey() {
   for (;;) {
-    std::optional<char32_t> key = device_.nextKey(false);
+    std::optional<char32_t> key = takeKey(false);
     if (!key) return "";
     if (isSpecialKey(*key)) {
       return std::string{'\0', static_cast<char>(*key - keys::kSpecialBase)};
@@ -264,7 +272,7 @@ void RasterConsole::waitForKey() {
     device_.waitForKeyOrClick();
     return;
   }
-  while (!device_.nextKey(true)) {
+  while (!takeKey(true)) {
   }
 }
 
@@ -302,7 +310,7 @@ std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form)
     row_ = cursor.row;
     column_ = cursor.column;
     device_.showTypingCursor(TypingCursor{row_, column_, foreground_, editor.overwriting()});
-    std::optional<char32_t> key = device_.nextKey(true);
+    std::optional<char32_t> key = takeKey(true);
     if (!key) continue;
     const EchoChange change = *key == keys::kPaste
                                   ? editor.typeText(clipboardLine(device_.clipboardText()))
@@ -381,13 +389,27 @@ void RasterConsole::endProgram() {
 
 void RasterConsole::showFatalError(const std::string& message, double seconds) {
   constexpr int kErrorColour = 12;
+  constexpr std::size_t kMostRows = 4;  // rows 26 to 29, above the key prompt
   try {
-    const std::string blank(Raster::kColumns * 2, ' ');
-    locate(Raster::kRows - 2, 1);
-    printText(blank);
-    locate(Raster::kRows - 2, 1);
+    // Broken at blanks, so that no word of the reason is parted across rows. A
+    // short message starts on row 28, a longer one higher, and the last row it
+    // shows is always 29.
+    std::vector<std::string> rows =
+        wrapAtBlanks(cp850::fromUtf8("vanto: " + message), Raster::kColumns);
+    if (rows.size() > kMostRows) {
+      rows.resize(kMostRows);
+      rows.back() = rows.back().substr(0, Raster::kColumns - 3) + "...";
+    }
+    const int firstRow = std::min(Raster::kRows - 2, Raster::kRows - static_cast<int>(rows.size()));
+    for (int row = firstRow; row < Raster::kRows; ++row) {
+      locate(row, 1);
+      printText(std::string(Raster::kColumns, ' '));
+    }
     setTextColor(kErrorColour);
-    printText(cp850::fromUtf8("vanto: " + message).substr(0, blank.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      locate(firstRow + static_cast<int>(i), 1);
+      printText(rows[i]);
+    }
     device_.showKeyPrompt(KeyPrompt::Quit);
     device_.waitForDismissal(seconds);
   } catch (const ProgramEnded&) {

@@ -6,6 +6,7 @@
 // ConsoleDevice: how the raster is shown and where input comes from.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,6 +103,9 @@ class RasterConsole : public Console {
   // drawn that would scroll away before the text ends.
   void drawLines(std::string_view cp850Text);
   std::uint8_t resolveColour(int colour) const;
+  // The next key: one a listing kept for what is typed after it, else the
+  // device's.
+  std::optional<char32_t> takeKey(bool wait);
   // The device hears once around the outermost of nested child runs.
   void enterChild();
   void leaveChild();
@@ -120,6 +124,7 @@ class RasterConsole : public Console {
   std::map<std::string, std::vector<std::string>> histories_;
   std::unique_ptr<Channel> channel_;
   std::uint32_t randomState_;
+  std::deque<char32_t> keptKeys_;  // typed at a listing's pages, for what follows
   int childDepth_ = 0;
   // A child has just ended and nothing has been asked of the user since: a key
   // wait now is the one after the emulator, and says so.

@@ -2,6 +2,7 @@
 // text services and waiting for keys through its devices.
 
 #include "platform/console_base/raster_console.hpp"
+#include "platform/keys.hpp"
 #include "platform/shell/command_interpreter.hpp"
 
 namespace vanto {
@@ -31,7 +32,28 @@ class RasterConsole::ShellAdapter : public ShellHost {
 
   char32_t shellWaitKey() override {
     for (;;) {
-      if (const auto key = console_.device_.nextKey(true)) return *key;
+      if (const auto key = console_.takeKey(true)) return *key;
+    }
+  }
+
+  // From the listing's first wait on, the keyboard is the user's until the
+  // command ends: keys pressed while a page is drawn queue for the next wait, or
+  // for the prompt after the listing, instead of being dropped as keys meant
+  // for a child are.
+  void shellPagerWaiting() override {
+    if (!keyboardGiven_) console_.leaveChild();
+    keyboardGiven_ = true;
+  }
+  void shellPagerDone() override {}
+
+  void shellKeepKey(char32_t key) override { console_.keptKeys_.push_front(key); }
+
+  void shellDropPagingKeys() override {
+    while (const auto key = console_.takeKey(false)) {
+      if (*key != U' ' && *key != keys::kEnter) {
+        console_.keptKeys_.push_front(*key);
+        return;
+      }
     }
   }
 
@@ -41,6 +63,7 @@ class RasterConsole::ShellAdapter : public ShellHost {
 
  private:
   RasterConsole& console_;
+  bool keyboardGiven_ = false;
 };
 
 void RasterConsole::enterChild() {

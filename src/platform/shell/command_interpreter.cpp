@@ -6,6 +6,7 @@
 
 #include "platform/shell/child_runner.hpp"
 #include "platform/shell/dir_command.hpp"
+#include "platform/shell/dos_path.hpp"
 #include "platform/shell/output_pager.hpp"
 #include "platform/shell/shell_output.hpp"
 #include "platform/text/command_words.hpp"
@@ -19,7 +20,7 @@ namespace {
 void runExternal(const std::vector<CommandWord>& words, ShellHost& host, ShellOutput& out) {
   std::vector<std::string> arguments;
   arguments.reserve(words.size());
-  for (const auto& word : words) arguments.push_back(hostWord(word.text));
+  for (const auto& word : words) arguments.push_back(hostPathOf(word.text));
   const char* searchPath = std::getenv("PATH");
   const std::vector<std::string> ownFolders = ownProgramFolders();
   const auto program = findExecutable(arguments.front(), searchPath, ownFolders);
@@ -48,6 +49,7 @@ void runCommandLine(const std::string& command, ShellHost& host) {
   } else {
     runExternal(parsed.words, host, out);
   }
+  if (pager) pager->finish();
 }
 
 }  // namespace vanto

@@ -40,6 +40,14 @@ class ShellHost {
   // nothing.
   virtual void shellPagerWaiting() { childEnded(); }
   virtual void shellPagerDone() { childStarting(); }
+  // A key that ended the pager's output and belongs to what the user types
+  // next: the next key wait takes it first. A console that types nothing after
+  // a listing lets it go.
+  virtual void shellKeepKey(char32_t key) { (void)key; }
+  // The pager's output has ended after it waited: the spaces and Enters pressed
+  // ahead for more pages, up to the first other key, are dropped, and that key
+  // and the rest stay for what the user types next.
+  virtual void shellDropPagingKeys() {}
   // Around and during a child, the other program the interpreter starts: the
   // window lets go of the audio device, stays responsive while the child runs,
   // then takes the keyboard focus back and drops the keys pressed meanwhile.

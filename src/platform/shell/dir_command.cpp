@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/shell/dos_path.hpp"
 #include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
 #include "platform/text/name_pattern.hpp"
@@ -66,13 +67,13 @@ ListingRequest requestFor(const std::string& word) {
   if (!request.pattern.empty() && !hasWildcard(request.pattern)) {
     // "dir C:\ROMS" lists the folder itself, as it would with a final "\".
     struct stat info {};
-    if (stat(hostWord(word).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (stat(hostPathOf(word).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
       folderPart = word;
       request.pattern.clear();
     }
   }
   if (request.pattern.empty()) request.pattern = "*";
-  request.hostFolder = folderPart.empty() ? "." : hostWord(folderPart);
+  request.hostFolder = folderPart.empty() ? "." : hostPathOf(folderPart);
   if (folderPart.empty()) {
     std::error_code error;
     const auto current = std::filesystem::current_path(error);
