@@ -1,7 +1,5 @@
 #include "platform/sdl/sdl_audio.hpp"
 
-#include <SDL.h>
-
 #include <chrono>
 
 namespace vanto {
@@ -26,72 +24,58 @@ double SdlTonePlayer::wallSeconds() {
 }
 
 void SdlTonePlayer::open() {
-  if (open_) return;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  open_ = true;
-  deviceFailed_ = false;
+  if (sound_.isOpen()) return;
+  if (sound_.open()) deviceFailed_ = false;
 }
 
 void SdlTonePlayer::close() {
   closeDevice();
-  if (!open_) return;
-  open_ = false;
-  // Letting go of the whole subsystem frees the sound card for another program.
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sound_.close();
 }
 
 void SdlTonePlayer::takeDevice() {
-  if (device_ || !open_ || deviceFailed_) return;
-  SDL_AudioSpec wanted{};
-  wanted.freq = kWantedRate;
-  wanted.format = AUDIO_S16SYS;
-  wanted.channels = 1;
-  wanted.samples = kBufferSamples;
-  wanted.callback = &SdlTonePlayer::fillCallback;
-  wanted.userdata = this;
-  SDL_AudioSpec obtained{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
-                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-  if (!device_) {
+  if (device_.isOpen() || !sound_.isOpen() || deviceFailed_) return;
+  const std::optional<media::SoundFormat> format =
+      device_.open({kWantedRate, 1, kBufferSamples}, media::SoundDevice::Takes::OtherRateAndBuffer,
+                   &SdlTonePlayer::fillCallback, this);
+  if (!format) {
     deviceFailed_ = true;
     return;
   }
-  // The device is paused until unpaused below, so its thread does not see this.
-  timeline_.emplace(obtained.freq > 0 ? obtained.freq : kWantedRate,
-                    obtained.samples > 0 ? obtained.samples : kBufferSamples);
-  SDL_PauseAudioDevice(device_, 0);
+  // The device is paused until it plays below, so its thread does not see this.
+  timeline_.emplace(format->rate, format->bufferFrames);
+  device_.play();
 }
 
 void SdlTonePlayer::closeDevice() {
-  if (!device_) return;
-  SDL_CloseAudioDevice(device_);
-  device_ = 0;
+  if (!device_.isOpen()) return;
+  device_.close();
   timeline_.reset();
 }
 
 void SdlTonePlayer::play(double at, double freqHz, double seconds, double now) {
   if (!(seconds > 0)) return;
   takeDevice();
-  if (!device_) return;
-  SDL_LockAudioDevice(device_);
+  if (!device_.isOpen()) return;
+  device_.lock();
   timeline_->place(at, freqHz, seconds, now);
-  SDL_UnlockAudioDevice(device_);
+  device_.unlock();
 }
 
 void SdlTonePlayer::letGoWhenQuiet(double now) {
-  if (!device_ || now < nextQuietLook_) return;
+  if (!device_.isOpen() || now < nextQuietLook_) return;
   nextQuietLook_ = now + kQuietLookSeconds;
-  SDL_LockAudioDevice(device_);
+  device_.lock();
   const bool quiet = timeline_->silentFor(kQuietSeconds);
-  SDL_UnlockAudioDevice(device_);
+  device_.unlock();
   if (quiet) closeDevice();
 }
 
 std::optional<double> SdlTonePlayer::soundDue(double at, double now) {
-  if (!device_) return std::nullopt;
-  SDL_LockAudioDevice(device_);
+  if (!device_.isOpen()) return std::nullopt;
+  device_.lock();
   std::optional<double> due = timeline_->soundDue(at, now);
-  SDL_UnlockAudioDevice(device_);
+  device_.unlock();
   return due;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/media/sound_device.hpp"
 #include "platform/sdl/tone_timeline.hpp"
 
 namespace vanto {
@@ -50,10 +51,10 @@ class SdlTonePlayer {
   static constexpr double kQuietSeconds = 0.5;
   static constexpr double kQuietLookSeconds = 0.1;
 
-  bool open_ = false;          // the audio subsystem is up
+  media::SoundSystem sound_;
   bool deviceFailed_ = false;  // no device to be had until the next open()
   double nextQuietLook_ = 0;
-  std::uint32_t device_ = 0;
+  media::SoundDevice device_;
   // Touched by the audio thread: only with the device locked.
   std::optional<ToneTimeline> timeline_;
 };

@@ -7,30 +7,22 @@
 
 #include <SDL.h>
 
-#include <vector>
-
+#include "platform/media/controllers.hpp"
 #include "platform/sdl/pointer_glide.hpp"
 
 namespace vanto {
 
 class SdlGamepads {
  public:
-  // Without a controller subsystem there are simply no gamepads.
-  SdlGamepads();
-  ~SdlGamepads();
-  SdlGamepads(const SdlGamepads&) = delete;
-  SdlGamepads& operator=(const SdlGamepads&) = delete;
-
   // A controller coming or going; answers whether the event was one of these.
-  bool handleDevice(const SDL_Event& event);
+  bool handleDevice(const SDL_Event& event) { return controllers_.handleDevice(event); }
   // What the sticks and d-pads push, all controllers together.
   PadPush push() const;
   // The buttons held, in pointer reading bits (A left, B right).
   int heldButtons() const;
 
  private:
-  bool ready_ = false;
-  std::vector<SDL_GameController*> open_;
+  media::ControllerSet controllers_;
 };
 
 }  // namespace vanto
