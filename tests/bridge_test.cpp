@@ -1,5 +1,5 @@
-// The nirk bridge: how Nirk's command line becomes mGBA's, and which ROM file a
-// ROM argument names.
+// The nirk bridge: how Nirk's command line is read, and which ROM file a ROM
+// argument names.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,14 +12,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "bridge/mgba_locator.hpp"
+#include "bridge/play_request.hpp"
 #include "bridge/rom_lookup.hpp"
-#include "bridge/switch_mapping.hpp"
 #include "bridge/window_scale.hpp"
 #include "platform/text/utf8.hpp"
 #include "support/temp_folder.hpp"
@@ -97,98 +97,122 @@ void touch(const fs::path& file) {
   std::ofstream(file) << "rom";
 }
 
-// A ROM directory with a fake mgba on a PATH of its own, so the printed command
-// does not depend on what the machine has installed.
+// A ROM directory of files that are no ROMs: what the bridge says before it
+// reads one does not depend on the machine's cores.
 class BridgeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     root_ = temp_.path();
-    fs::create_directories(root_ / "bin");
     fs::create_directories(root_ / "roms");
-    std::ofstream(root_ / "bin" / "mgba") << "#!/bin/sh\nexit 0\n";
-    fs::permissions(root_ / "bin" / "mgba", fs::perms::owner_all);
     touch(root_ / "roms" / "MELDAX.GB");
     touch(root_ / "roms" / "meldax.txt");
   }
-  std::string mgba() const { return (root_ / "bin" / "mgba").string(); }
-  std::string rom() const { return (root_ / "roms" / "MELDAX.GB").string(); }
-  RunResult print(std::vector<std::string> args) {
-    args.insert(args.begin(), "--print-command");
-    return runBridge(args, (root_ / "bin").string(), root_);
+  RunResult run(const std::vector<std::string>& args) {
+    return runBridge(args, "/usr/bin:/bin", root_);
   }
 
   vanto::testing::TempFolder temp_;
   fs::path root_;
 };
 
-struct MappingCase {
+struct RequestCase {
   const char* name;
   std::vector<std::string> switches;
-  std::string mgbaOptions;  // what stands between mgba and the ROM
-  std::string notes;        // the lines printed before the command
+  std::function<bool(const nirk::PlayRequest&)> holds;
+  std::vector<std::string> problems;
 };
 
-class BridgeMapping : public BridgeFixture, public ::testing::WithParamInterface<MappingCase> {};
+class BridgeRequest : public ::testing::TestWithParam<RequestCase> {};
 
-TEST_P(BridgeMapping, PrintsTheMgbaCommand) {
-  const MappingCase& c = GetParam();
-  std::vector<std::string> args = {(root_ / "roms" / "MELDAX.*").string()};
+TEST_P(BridgeRequest, ReadsTheSwitches) {
+  const RequestCase& c = GetParam();
+  std::vector<std::string> args = {"C:/ROMS/MELDAX.*"};
   args.insert(args.end(), c.switches.begin(), c.switches.end());
-  const RunResult result = print(args);
-  EXPECT_EQ(result.status, 0) << result.output;
-  const std::string options = c.mgbaOptions.empty() ? "" : c.mgbaOptions + " ";
-  EXPECT_EQ(result.output,
-            c.notes + "ROM escolhida: MELDAX.GB\n" + mgba() + " " + options + rom() + "\n");
+  const nirk::PlayRequest request = nirk::readPlayRequest(args);
+  EXPECT_EQ(request.rom, "C:/ROMS/MELDAX.*");
+  EXPECT_TRUE(c.holds(request));
+  EXPECT_EQ(request.problems, c.problems);
 }
 
+using R = const nirk::PlayRequest&;
 INSTANTIATE_TEST_SUITE_P(
-    Switches, BridgeMapping,
+    Switches, BridgeRequest,
     ::testing::Values(
-        // Without a usable -video the window gets the scale for a desktop the
-        // bridge cannot measure here: -3.
-        MappingCase{"none", {}, "-3", ""},
-        MappingCase{"sound_off", {"-sound", "0"}, "-C mute=1 -3", ""},
-        MappingCase{"volume_default", {"-volume", "10"}, "-C volume=256 -3", ""},
-        MappingCase{"volume_zero", {"-volume", "0"}, "-C volume=0 -3", ""},
-        MappingCase{"volume_loudest", {"-volume", "15"}, "-C volume=384 -3", ""},
-        MappingCase{"volume_out_of_range",
+        RequestCase{"none",
+                    {},
+                    [](R r) {
+                      return !r.soundOff && r.stereo == nirk::StereoMode::Stereo &&
+                             r.volume == 10 && r.videoMode == 0 && r.refreshRate == 60 &&
+                             r.vblankPeriod == 69905 && r.refreshPeriod == 0 && r.cheats.empty();
+                    },
+                    {}},
+        RequestCase{"sound_off", {"-sound", "0"}, [](R r) { return r.soundOff; }, {}},
+        RequestCase{"sound_on", {"-sound", "1"}, [](R r) { return !r.soundOff; }, {}},
+        RequestCase{
+            "mono", {"-stereo", "0"}, [](R r) { return r.stereo == nirk::StereoMode::Mono; }, {}},
+        RequestCase{"swapped",
+                    {"-stereo", "2"},
+                    [](R r) { return r.stereo == nirk::StereoMode::Swapped; },
+                    {}},
+        RequestCase{"volume", {"-volume", "15"}, [](R r) { return r.volume == 15; }, {}},
+        RequestCase{"volume_out_of_range",
                     {"-volume", "16"},
-                    "-3",
-                    "Valor inválido para -volume (0 a 15): 16\n"},
-        MappingCase{"video_1", {"-video", "1"}, "-2", ""},
-        MappingCase{"video_2", {"-video", "2"}, "-2", ""},
-        MappingCase{"video_3", {"-video", "3"}, "-1", ""},
-        MappingCase{"video_4", {"-video", "4"}, "-2", ""},
-        MappingCase{"video_5", {"-video", "5"}, "-2", ""},
-        MappingCase{
-            "video_unknown", {"-video", "9"}, "-3", "Valor inválido para -video (1 a 5): 9\n"},
-        MappingCase{"no_colour", {"-nocgb"}, "-3 -C cgb.model=DMG", ""},
-        MappingCase{"no_super", {"-nosgb"}, "-3 -C sgb.model=DMG", ""},
-        MappingCase{
-            "cheat", {"-cheat", "00A-17B-C49"}, "-3 -c '<arquivo de trapaças temporário>'", ""},
-        MappingCase{
-            "stereo_inverted", {"-stereo", "2"}, "-3", "Sem equivalente no mGBA: -stereo 2\n"},
-        MappingCase{"worked_example",
-                    {"-stereo", "2", "-volume", "12", "-video", "2", "-nocrc", "-csw"},
-                    "-C volume=307 -2",
-                    "Sem equivalente no mGBA: -stereo 2, -nocrc, -csw\n"},
-        MappingCase{"no_equivalents",
-                    {"-background", "c:\\nirk.gif", "-ifreq", "60", "-vp", "69905", "-up", "0",
-                     "-nodelay", "-2p", "-2pk", "-nojoy", "-stereo", "0"},
-                    "-3",
-                    "Sem equivalente no mGBA: -background c:\\nirk.gif, -ifreq 60, -vp 69905, "
-                    "-up 0, -nodelay, -2p, -2pk, -nojoy, -stereo 0\n"},
-        MappingCase{"missing_value_at_end", {"-volume"}, "-3", "Falta o valor de -volume\n"},
-        MappingCase{"missing_value_before_switch",
+                    [](R r) { return r.volume == 10; },
+                    {"Valor inválido para -volume (0 a 15): 16"}},
+        RequestCase{"video", {"-video", "3"}, [](R r) { return r.videoMode == 3; }, {}},
+        RequestCase{"video_unknown",
+                    {"-video", "9"},
+                    [](R r) { return r.videoMode == 0; },
+                    {"Valor inválido para -video (1 a 5): 9"}},
+        RequestCase{"background",
+                    {"-background", "c:\\nirk.gif"},
+                    [](R r) { return r.background == "c:\\nirk.gif"; },
+                    {}},
+        RequestCase{"timing",
+                    {"-ifreq", "30", "-vp", "34952", "-up", "2"},
+                    [](R r) {
+                      return r.refreshRate == 30 && r.vblankPeriod == 34952 && r.refreshPeriod == 2;
+                    },
+                    {}},
+        RequestCase{"ifreq_zero",
+                    {"-ifreq", "0"},
+                    [](R r) { return r.refreshRate == 60; },
+                    {"Valor inválido para -ifreq (1 a 1000): 0"}},
+        RequestCase{"cheats",
+                    {"-cheat", "00A-17B-C49+010100C0"},
+                    [](R r) { return r.cheats == "00A-17B-C49+010100C0"; },
+                    {}},
+        RequestCase{"flags",
+                    {"-nodelay", "-nocrc", "-csw", "-2p", "-2pk", "-nojoy", "-nosgb", "-nocgb"},
+                    [](R r) {
+                      return r.noDelay && r.noChecksum && r.backgroundCapture && r.twoPlayers &&
+                             r.twoPlayersJoystick && r.noJoystick && r.noSuperGameBoy && r.noColour;
+                    },
+                    {}},
+        RequestCase{"missing_value_at_end",
+                    {"-volume"},
+                    [](R r) { return r.volume == 10; },
+                    {"Falta o valor de -volume"}},
+        RequestCase{"missing_value_before_switch",
                     {"-cheat", "-nocgb"},
-                    "-3 -C cgb.model=DMG",
-                    "Falta o valor de -cheat\n"},
-        MappingCase{"unknown_switch", {"-turbo"}, "-3", "Opção desconhecida: -turbo\n"}),
+                    [](R r) { return r.cheats.empty() && r.noColour; },
+                    {"Falta o valor de -cheat"}},
+        RequestCase{"unknown_switch",
+                    {"-turbo", "-nojoy"},
+                    [](R r) { return r.noJoystick; },
+                    {"Opção desconhecida: -turbo"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BridgeRequestSpeed, IsIfreqTimesVpOverTheMachinesClock) {
+  EXPECT_DOUBLE_EQ(nirk::gameSpeed(nirk::readPlayRequest({"x", "-vp", "34952"})),
+                   60.0 * 34952 / 4194304);
+  EXPECT_DOUBLE_EQ(nirk::gameSpeed(nirk::readPlayRequest({"x", "-ifreq", "30"})),
+                   30.0 * 69905 / 4194304);
+}
 
 TEST_F(BridgeFixture, NamesTheRomThatIsNotThere) {
   const std::string missing = (root_ / "roms" / "POKEMON.*").string();
-  const RunResult result = print({missing});
+  const RunResult result = run({"--headless", "1", missing});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, "ROM não encontrada: " + missing + "\n");
 }
@@ -196,163 +220,10 @@ TEST_F(BridgeFixture, NamesTheRomThatIsNotThere) {
 TEST_F(BridgeFixture, NoRomAtAllSaysWhereToChooseOne) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, std::vector<std::string>{"-video", "2"}}) {
-    const RunResult result = print(args);
+    const RunResult result = run(args);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".\n");
   }
-}
-
-TEST_F(BridgeFixture, RunsMgbaAndPassesOnItsExitStatus) {
-  std::ofstream(root_ / "bin" / "mgba")
-      << "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/args\"\nexit 7\n";
-  const RunResult result =
-      runBridge({rom(), "-nocgb"}, (root_ / "bin").string() + ":/usr/bin:/bin", root_);
-  EXPECT_EQ(result.status, 7) << result.output;
-  std::ifstream args(root_ / "bin" / "args");
-  std::string line;
-  std::getline(args, line);
-  EXPECT_EQ(line, "-3 -C cgb.model=DMG " + rom());
-}
-
-// mgba says why it failed in English ("Could not run game. ..."), and the
-// front-end's screen shows whatever it wrote: the bridge adds a line of its own
-// in Portuguese. A game that ends well gets none.
-TEST_F(BridgeFixture, SaysInPortugueseThatMgbaFailed) {
-  std::ofstream(root_ / "bin" / "mgba") << "#!/bin/sh\necho 'Could not run game.'\nexit 1\n";
-  const RunResult failed = runBridge({rom()}, (root_ / "bin").string() + ":/usr/bin:/bin", root_);
-  EXPECT_EQ(failed.status, 1);
-  EXPECT_EQ(failed.output, "Could not run game.\nO mGBA terminou com erro (código 1).\n");
-
-  std::ofstream(root_ / "bin" / "mgba") << "#!/bin/sh\nexit 0\n";
-  const RunResult played = runBridge({rom()}, (root_ / "bin").string() + ":/usr/bin:/bin", root_);
-  EXPECT_EQ(played.status, 0);
-  EXPECT_EQ(played.output, "");
-}
-
-TEST_F(BridgeFixture, GivesMgbaACheatsFileAndRemovesItAfterwards) {
-  std::ofstream(root_ / "bin" / "mgba")
-      << "#!/bin/sh\ndir=\"$(dirname \"$0\")\"\nwhile [ $# -gt 0 ]; do\n"
-         "  [ \"$1\" = -c ] && cp \"$2\" \"$dir/cheats\" && echo \"$2\" > \"$dir/cheats-path\"\n"
-         "  shift\ndone\nexit 0\n";
-  const RunResult result = runBridge({rom(), "-cheat", "00A-17B-C49"},
-                                     (root_ / "bin").string() + ":/usr/bin:/bin", root_);
-  EXPECT_EQ(result.status, 0) << result.output;
-  std::ifstream cheats(root_ / "bin" / "cheats");
-  std::stringstream text;
-  text << cheats.rdbuf();
-  EXPECT_EQ(text.str(), "# Nirk\n00A-17B-C49\n");
-  std::string cheatsPath;
-  std::getline(std::ifstream(root_ / "bin" / "cheats-path"), cheatsPath);
-  EXPECT_FALSE(cheatsPath.empty());
-  EXPECT_FALSE(fs::exists(cheatsPath));
-}
-
-TEST_F(BridgeFixture, LooksForMgbaOnThePathThenInTheLastDirectory) {
-  const std::string bin = (root_ / "bin").string();
-  const std::string games = (root_ / "games").string();
-  fs::create_directories(games);
-  EXPECT_EQ(nirk::locateMgba("/nonexistent:" + bin, games), mgba());
-  fs::copy_file(mgba(), games + "/mgba");
-  EXPECT_EQ(nirk::locateMgba("/nonexistent:" + bin, games), mgba()) << "PATH wins";
-  EXPECT_EQ(nirk::locateMgba("/nonexistent", games), games + "/mgba");
-  EXPECT_EQ(nirk::locateMgba("", (root_ / "none").string()), std::nullopt);
-  fs::permissions(games + "/mgba", fs::perms::owner_read);
-  EXPECT_EQ(nirk::locateMgba("", games), std::nullopt) << "not executable";
-}
-
-// Whether a process has ended. A zombie has: it only waits to be reaped.
-bool processIsGone(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!std::getline(stat, text)) return true;
-  const std::size_t end = text.rfind(')');
-  return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'Z';
-}
-
-// Waits until `file` exists and holds a whole line.
-std::string waitForLine(const fs::path& file) {
-  for (int i = 0; i < 500; ++i) {
-    const std::string text = vanto::testing::readFile(file);
-    if (!text.empty() && text.back() == '\n') return text.substr(0, text.size() - 1);
-    usleep(10000);
-  }
-  return "";
-}
-
-class BridgeEnd : public BridgeFixture {
- protected:
-  // Starts the bridge on the test ROM with `mgbaScript` as the game, and waits
-  // until the script has written its "started" file.
-  void startGame(const std::string& mgbaScript) {
-    std::ofstream(root_ / "bin" / "mgba") << "#!/bin/sh\ndir=\"$(dirname \"$0\")\"\n" << mgbaScript;
-    std::vector<std::string> words = {NIRK_BRIDGE_PATH, rom()};
-    std::vector<char*> argv = pointersTo(words);
-    std::vector<std::string> entries =
-        bridgeEnvironment((root_ / "bin").string() + ":/usr/bin:/bin");
-    std::vector<char*> env = pointersTo(entries);
-    ASSERT_EQ(posix_spawn(&bridge_, NIRK_BRIDGE_PATH, nullptr, nullptr, argv.data(), env.data()),
-              0);
-    ASSERT_FALSE(waitForLine(root_ / "bin" / "started").empty());
-  }
-  // Asks the bridge to end and answers how it ended.
-  // A bridge that is still there after ten seconds will not end by itself: it
-  // is killed, and the test fails.
-  int endBridge() {
-    kill(bridge_, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 1000; ++i) {
-      if (waitpid(bridge_, &status, WNOHANG) == bridge_) {
-        bridge_ = 0;
-        return status;
-      }
-      usleep(10000);
-    }
-    ADD_FAILURE() << "the bridge did not end";
-    return -1;
-  }
-  void TearDown() override {
-    if (bridge_ > 0) {
-      kill(bridge_, SIGKILL);
-      waitpid(bridge_, nullptr, 0);
-    }
-    BridgeFixture::TearDown();
-  }
-
-  pid_t bridge_ = 0;
-};
-
-TEST_F(BridgeEnd, PassesARequestToEndOnToTheGame) {
-  // The game notes that it was asked to end, as mgba does when it writes the
-  // save file, and then ends normally.
-  startGame(
-      "trap 'touch \"$dir/asked-to-end\"; exit 0' TERM\n"
-      "echo $$ > \"$dir/started\"\nwhile :; do sleep 0.05; done\n");
-  const int status = endBridge();
-  EXPECT_TRUE(WIFEXITED(status)) << "the bridge died of the signal instead of waiting for the game";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(fs::exists(root_ / "bin" / "asked-to-end"));
-}
-
-// An mgba of the user's own that is a script and starts the emulator without
-// exec: the request to end reaches everything the script started.
-TEST_F(BridgeEnd, EndsEverythingTheGameStarted) {
-  startGame("sleep 300 &\necho $! > \"$dir/started\"\nwait\n");
-  const pid_t emulator = std::stoi(waitForLine(root_ / "bin" / "started"));
-  endBridge();
-  EXPECT_TRUE(processIsGone(emulator)) << "the game's own child outlived the bridge";
-  if (!processIsGone(emulator)) kill(emulator, SIGKILL);
-}
-
-// A game that does not end when asked is killed, with all it started, once the
-// grace time is over.
-TEST_F(BridgeEnd, KillsAGameThatDoesNotEndWhenAsked) {
-  startGame("trap '' TERM\nsleep 300 &\necho $! > \"$dir/started\"\nwait\nwait\n");
-  const pid_t emulator = std::stoi(waitForLine(root_ / "bin" / "started"));
-  const int status = endBridge();
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGKILL);
-  EXPECT_TRUE(processIsGone(emulator));
-  if (!processIsGone(emulator)) kill(emulator, SIGKILL);
 }
 
 TEST_F(BridgeFixture, FindsTheFirstRomByNameAmongSeveralMatches) {
@@ -435,23 +306,24 @@ TEST_F(BridgeFixture, SaysWhichRomItChoseAndWhichOthersMatched) {
   const fs::path dir = root_ / "several";
   fs::create_directories(dir);
   for (const char* name : {"Zelda DX.gbc", "zelda.gb", "Zelda (Rev 1).gb"}) touch(dir / name);
-  const RunResult result = print({(dir / "ZELDA*").string(), "-video", "3"});
-  EXPECT_EQ(result.status, 0) << result.output;
+  const RunResult result = run({"--headless", "1", (dir / "ZELDA*").string()});
+  EXPECT_EQ(result.status, 1) << result.output;
   EXPECT_EQ(result.output,
             "ROM escolhida: Zelda (Rev 1).gb\n"
-            "Também servem: Zelda DX.gbc, zelda.gb\n" +
-                mgba() + " -1 '" + (dir / "Zelda (Rev 1).gb").string() + "'\n");
+            "Também servem: Zelda DX.gbc, zelda.gb\n"
+            "Não é uma ROM de Game Boy: " +
+                (dir / "Zelda (Rev 1).gb").string() + "\n");
 
   // A file named as it is was not chosen: nothing to say.
-  const RunResult named = print({(dir / "zelda.gb").string(), "-video", "3"});
-  EXPECT_EQ(named.output, mgba() + " -1 " + (dir / "zelda.gb").string() + "\n");
+  const RunResult named = run({"--headless", "1", (dir / "zelda.gb").string()});
+  EXPECT_EQ(named.output, "Não é uma ROM de Game Boy: " + (dir / "zelda.gb").string() + "\n");
 }
 
 TEST_F(BridgeFixture, ListsTheOtherMatchesOnOneLineOfTheScreen) {
   const fs::path dir = root_ / "crowd";
   fs::create_directories(dir);
   for (int i = 10; i < 40; ++i) touch(dir / ("Jogo número " + std::to_string(i) + ".gb"));
-  const RunResult result = print({(dir / "jogo*").string(), "-video", "3"});
+  const RunResult result = run({"--headless", "1", (dir / "jogo*").string()});
   std::istringstream lines(result.output);
   std::string chosen, others;
   std::getline(lines, chosen);
@@ -461,45 +333,6 @@ TEST_F(BridgeFixture, ListsTheOtherMatchesOnOneLineOfTheScreen) {
   const std::size_t shown = std::count(others.begin(), others.end(), ',') + 1;
   EXPECT_TRUE(others.ends_with(" e mais " + std::to_string(29 - shown))) << others;
   EXPECT_LT(vanto::utf8::decode(others, vanto::utf8::BadByte::Kept).size(), 80u) << others;
-}
-
-// mgba reads a word that starts with "-" as one of its options, so such a ROM
-// goes as a path, whether chosen by a pattern or named as it is.
-TEST_F(BridgeFixture, NeverHandsMgbaARomThatLooksLikeAnOption) {
-  const fs::path dir = root_ / "dash";
-  fs::create_directories(dir);
-  touch(dir / "-C.gb");
-  const RunResult chosen =
-      runBridge({"--print-command", "*", "-video", "3"}, (root_ / "bin").string(), dir);
-  EXPECT_EQ(chosen.output, "ROM escolhida: -C.gb\n" + mgba() + " -1 ./-C.gb\n");
-  const RunResult named =
-      runBridge({"--print-command", "-C.gb", "-video", "3"}, (root_ / "bin").string(), dir);
-  EXPECT_EQ(named.output, mgba() + " -1 ./-C.gb\n");
-}
-
-TEST_F(BridgeFixture, HelpPrintsTheUsageAndTheMappingTable) {
-  const RunResult result = runBridge({"--help"}, (root_ / "bin").string(), root_);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(result.output.starts_with("Uso: nirk ROM")) << result.output;
-  EXPECT_EQ(result.output.find("ROM não encontrada"), std::string::npos) << result.output;
-  for (const char* row : {"-sound 0", "-C mute=1", "-volume N (0 a 15)", "-video 3", "escala -1",
-                          "sem -video", "-cheat", "-nocgb", "-C cgb.model=DMG", "-nosgb",
-                          "-stereo, -background, -ifreq, -vp, -up, -nodelay, -nocrc, -csw, -2p, "
-                          "-2pk, -nojoy"}) {
-    EXPECT_NE(result.output.find(row), std::string::npos) << row;
-  }
-}
-
-TEST_F(BridgeFixture, LeavesTheWindowToAUserConfigurationThatAsksForTheFullScreen) {
-  fs::create_directories(root_ / "config" / "mgba");
-  std::ofstream(root_ / "config" / "mgba" / "config.ini") << "[ports.sdl]\nfullscreen=1\n";
-  const std::string config = "XDG_CONFIG_HOME=" + (root_ / "config").string();
-  const RunResult result =
-      runBridge({"--print-command", rom()}, (root_ / "bin").string(), root_, {config});
-  EXPECT_EQ(result.output, mgba() + " " + rom() + "\n");
-  const RunResult video = runBridge({"--print-command", rom(), "-video", "1"},
-                                    (root_ / "bin").string(), root_, {config});
-  EXPECT_EQ(video.output, mgba() + " -2 " + rom() + "\n") << "a mode asked for still counts";
 }
 
 TEST(BridgeWindowScale, TheLargestWholeScaleThatFitsTheUsableArea) {

@@ -78,6 +78,12 @@ bridge/nirk_main.cpp|#include "platform/media/display.hpp"|fail
 bridge/desktop.cpp|#include <X11/Xlib.h>|pass
 bridge/rom_lookup.cpp|#include "platform/text/name_pattern.hpp"|pass
 bridge/rom_lookup.cpp|#include "platform/shell/dir_command.hpp"|fail
+bridge/player/libretro_core.cpp|#include <libretro-common/libretro.h>|pass
+bridge/player/game_session.cpp|#include <libretro-common/libretro.h>|fail
+bridge/player/game_session.cpp|#include <libretro.h>|fail
+bridge/nirk_main.cpp|#include <libretro-common/libretro.h>|fail
+bridge/player/picture_files.cpp|#include <gif_lib.h>|pass
+bridge/player/game_session.cpp|#include "platform/text/name_pattern.hpp"|pass
 main.cpp|#include "platform/sdl/sdl_console.hpp"|pass
 stray/file.cpp|#include <vector>|fail
 EOF

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Playing for real: with no nirk of the user's on PATH, "■EXECUTAR" runs the
-# bridge that comes with the build, which starts the chosen ROM in mGBA; when the
-# game is closed, a key brings the front-end back.
+# nirk that comes with the build, which plays the chosen ROM; when the game is
+# ended, a key brings the front-end back.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -28,23 +28,22 @@ e2e_key Return
 e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "the main menu did not come back"
 e2e_click "${run_mark[@]}"
 
-game=""
+# nirk plays the game in a process of its own, the program's child.
+bridge=""
 for _ in $(seq 200); do
-  game="$(xdotool search --name '^mGBA' 2>/dev/null | head -n1 || true)"
-  [ -n "$game" ] && break
+  bridge="$(pgrep -P "$VANTO_PID" -x nirk || true)"
+  [ -n "$bridge" ] && break
   sleep 0.1
 done
-[ -n "$game" ] || e2e_fail "mGBA's window did not appear"
+[ -n "$bridge" ] || e2e_fail "nirk is not the program's child"
 e2e_shot play_running
 
-# Close the game as a user would end it; the bridge ends with it.
-bridge="$(pgrep -P "$VANTO_PID" -x nirk || true)"
-[ -n "$bridge" ] || e2e_fail "the bridge is not the program's child"
-pkill -TERM -P "$bridge" || e2e_fail "mgba is not the bridge's child"
+# End the game as the front-end's group end does.
+kill -TERM "$bridge"
 for _ in $(seq 100); do kill -0 "$bridge" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$bridge" 2>/dev/null && e2e_fail "the bridge did not end with the game"
+kill -0 "$bridge" 2>/dev/null && e2e_fail "nirk did not end when asked"
 
 e2e_key_awaited
 e2e_key space
 e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "a key did not bring the menu back"
-echo "PASS: the game ran in mGBA and the front-end came back"
+echo "PASS: the game ran in nirk and the front-end came back"

@@ -1,0 +1,45 @@
+#include "bridge/player/core_locator.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace nirk::player {
+
+std::vector<std::string> coreFolders() {
+  std::vector<std::string> folders;
+  const char* path = std::getenv("NIRK_CORE_PATH");
+  if (path && *path) {
+    std::string list = path;
+    std::size_t start = 0;
+    while (start <= list.size()) {
+      const std::size_t colon = std::min(list.find(':', start), list.size());
+      if (colon > start) folders.push_back(list.substr(start, colon - start));
+      start = colon + 1;
+    }
+    return folders;
+  }
+  folders.push_back(NIRK_DEBIAN_CORE_FOLDER);
+  folders.push_back(NIRK_UNPACKED_CORE_FOLDER);
+  return folders;
+}
+
+std::optional<std::string> locateCore(const std::vector<std::string>& folders) {
+  for (const std::string& file : kCoreFiles) {
+    for (const std::string& folder : folders) {
+      const std::string candidate = folder + "/" + file;
+      if (access(candidate.c_str(), R_OK) == 0) return candidate;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string folderList(const std::vector<std::string>& folders) {
+  std::string text;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == folders.size() ? " e " : ", ") + folders[i];
+  }
+  return text;
+}
+
+}  // namespace nirk::player

@@ -1,0 +1,25 @@
+#pragma once
+// Where nirk finds its Game Boy core: mGBA's first, then Gambatte's, each
+// looked for in every folder in turn.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace nirk::player {
+
+// The core files nirk knows, best first.
+inline const std::vector<std::string> kCoreFiles = {"mgba_libretro.so", "gambatte_libretro.so"};
+
+// The folders looked in: those of NIRK_CORE_PATH (a ':' list that replaces
+// all the others, for tests and for a user's own cores) or else Debian's
+// libretro folder and the folder install-deps unpacks the cores into.
+std::vector<std::string> coreFolders();
+
+// The first core file found, by kCoreFiles order, then by folder.
+std::optional<std::string> locateCore(const std::vector<std::string>& folders);
+
+// "A, B e C": the folders as the line that says where nirk looked.
+std::string folderList(const std::vector<std::string>& folders);
+
+}  // namespace nirk::player

@@ -1,0 +1,80 @@
+#pragma once
+// A Game Boy core as the player sees it: our own small interface over the one
+// file that speaks the core's API. Only one core is loaded at a time in a
+// process (a core keeps its state in globals), so there is at most one GameCore.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace nirk::player {
+
+// The machine the core is to be.
+enum class CoreModel { GameBoy, SuperGameBoy, GameBoyColour };
+
+// The core's last picture, 0x00RRGGBB.
+struct CorePicture {
+  std::vector<std::uint32_t> pixels;
+  int width = 0;
+  int height = 0;
+};
+
+class GameCore {
+ public:
+  // Opens the core library at `libraryPath`. Nothing, and `error` set, when
+  // it cannot be opened or is no core.
+  static std::unique_ptr<GameCore> open(const std::string& libraryPath, std::string& error);
+  ~GameCore();
+  GameCore(const GameCore&) = delete;
+  GameCore& operator=(const GameCore&) = delete;
+
+  // The core's own name ("mGBA", "Gambatte").
+  std::string name() const;
+
+  // Which models the core can be told to be. Every core can be left to pick.
+  bool canBe(CoreModel model) const;
+
+  // Starts the game: `rom` is the file's whole content, `path` its name (a
+  // core may look beside it for its own files). `model` is what the core is
+  // told to be where it can be told; Super Game Boy borders are shown.
+  bool loadGame(const std::string& path, const std::vector<std::uint8_t>& rom, CoreModel model,
+                std::string& error);
+
+  // One frame of the core with player 1's buttons (PadButton bits) held.
+  void runFrame(std::uint32_t pad);
+
+  double framesPerSecond() const;
+  double sampleRate() const;
+
+  // The picture of the last frame that drew one.
+  const CorePicture& picture() const;
+
+  // Moves the core's sound since the last call, interleaved left and right at
+  // sampleRate(), to the end of `samples`.
+  void takeSound(std::vector<std::int16_t>& samples);
+
+  // Turns on one cheat code; false when the core refuses it.
+  bool addCheat(unsigned index, const std::string& code);
+
+  // The machine's whole state, and its return.
+  std::vector<std::uint8_t> saveState();
+  bool loadState(const std::vector<std::uint8_t>& state);
+
+  // The cartridge's battery-backed memory, empty for a game without one.
+  std::span<std::uint8_t> batteryMemory();
+
+  // The core's warnings and errors since the last call.
+  std::vector<std::string> takeLog();
+
+  struct Library;  // the opened library and its entry points
+
+ private:
+  explicit GameCore(std::unique_ptr<Library> library);
+  std::unique_ptr<Library> library_;
+};
+
+}  // namespace nirk::player

@@ -1,0 +1,339 @@
+#include "bridge/player/game_session.hpp"
+
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+
+#include "bridge/player/battery_save.hpp"
+#include "bridge/player/cheat_codes.hpp"
+#include "bridge/player/core_locator.hpp"
+#include "bridge/player/game_core.hpp"
+#include "bridge/player/message_log.hpp"
+#include "bridge/player/picture_files.hpp"
+#include "bridge/player/rom_image.hpp"
+#include "bridge/player/sound_path.hpp"
+#include "bridge/player/state_files.hpp"
+#include "bridge/player/video_frame.hpp"
+#include "bridge/rom_lookup.hpp"
+#include "platform/text/command_words.hpp"
+#include "platform/text/name_pattern.hpp"
+
+namespace nirk::player {
+
+// The real machine's clock, cycles a second.
+constexpr double kMachineClock = 4194304.0;
+
+struct GameSession::Parts {
+  MessageLog messages;
+  std::unique_ptr<GameCore> core;
+  std::string romPath;
+  std::string title;
+  PlayRequest request;
+  std::optional<FrameComposer> composer;
+  std::optional<SoundPath> sound;
+  std::optional<BatterySave> battery;
+  std::vector<std::int16_t> coreSound;
+  double framesPerRefresh = 1;  // core frames due each refresh
+  double framesOwed = 0;
+  std::uint64_t refreshes = 0;
+  std::uint64_t soundFramesGiven = 0;
+  std::vector<std::int16_t> soundReady;
+  bool fresh = false;
+  int exitStatus = 0;
+  std::chrono::steady_clock::time_point lastBatteryCheck = std::chrono::steady_clock::now();
+
+  void passOnCoreLog() {
+    // The core's own words are in English and for whoever debugs it: the
+    // error stream, not the player's screen.
+    for (const std::string& line : core->takeLog()) std::fprintf(stderr, "%s\n", line.c_str());
+  }
+};
+
+namespace {
+
+Opening failure(std::string error, int status) {
+  Opening opening;
+  opening.error = std::move(error);
+  opening.exitStatus = status;
+  return opening;
+}
+
+// "Também servem: A, B e mais 3": the other matches on one line of the screen.
+std::string othersLine(const std::vector<std::string>& others) {
+  constexpr std::size_t kLineColumns = 80;
+  std::string line = "Também servem: ";
+  for (std::size_t i = 0; i < others.size(); ++i) {
+    const std::string next = (i == 0 ? "" : ", ") + others[i];
+    const std::size_t left = others.size() - i - 1;
+    const std::string rest = left > 0 ? " e mais " + std::to_string(left) : "";
+    if (i > 0 && (line + next + rest).size() > kLineColumns - 1) {
+      return line + " e mais " + std::to_string(others.size() - i);
+    }
+    line += next;
+  }
+  return line;
+}
+
+// The background file as the ROM's name is found: a DOS path mapped, and a
+// name that is not there as typed looked for without regard to case.
+std::string backgroundFile(const std::string& typed) {
+  const std::string mapped = vanto::mapDosPath(typed);
+  std::error_code error;
+  if (std::filesystem::exists(mapped, error)) return mapped;
+  const std::filesystem::path given(mapped);
+  const std::filesystem::path folder = given.has_parent_path() ? given.parent_path() : ".";
+  const std::string name = given.filename().string();
+  for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
+       it.increment(error)) {
+    const std::string candidate = it->path().filename().string();
+    if (name.find_first_of("*?") == std::string::npos && vanto::hostNameMatches(name, candidate)) {
+      return (given.has_parent_path() ? folder / candidate : std::filesystem::path(candidate))
+          .string();
+    }
+  }
+  return mapped;
+}
+
+std::string modelName(CoreModel model) {
+  switch (model) {
+    case CoreModel::GameBoy:
+      return "Game Boy";
+    case CoreModel::SuperGameBoy:
+      return "Super Game Boy";
+    case CoreModel::GameBoyColour:
+      return "Game Boy Color";
+  }
+  return "";
+}
+
+}  // namespace
+
+Opening GameSession::open(const PlayRequest& request) {
+  auto parts = std::make_unique<Parts>();
+  Parts& p = *parts;
+  p.request = request;
+  for (const std::string& problem : request.problems) p.messages.say(problem);
+
+  if (request.rom.empty()) {
+    // What an untouched front-end sends: "nirk " alone.
+    return failure("Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".", 1);
+  }
+  struct stat info {};
+  if (::stat(request.rom.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return failure("A ROM é uma pasta, não um arquivo: " + request.rom, 1);
+  }
+  const std::optional<RomChoice> choice = findRom(request.rom);
+  if (!choice) return failure("ROM não encontrada: " + request.rom, 1);
+  if (choice->chosen) {
+    p.messages.say("ROM escolhida: " + choice->file.substr(choice->file.find_last_of('/') + 1));
+    if (!choice->others.empty()) p.messages.say(othersLine(choice->others));
+  }
+  p.romPath = choice->file;
+
+  std::string error;
+  std::optional<RomImage> rom = readRomImage(p.romPath, error);
+  if (!rom) return failure(error, 1);
+  if (!rom->headerChecksumGood && !request.noChecksum) {
+    return failure("Soma de verificação do cabeçalho errada: o Game Boy recusaria " + p.romPath +
+                       " (-nocrc joga assim mesmo)",
+                   1);
+  }
+  if (!rom->globalChecksumGood && !request.noChecksum) {
+    p.messages.say("Aviso: soma de verificação global errada em " + p.romPath);
+  }
+  p.title = rom->title;
+
+  const std::vector<std::string> folders = coreFolders();
+  const std::optional<std::string> corePath = locateCore(folders);
+  if (!corePath) {
+    return failure(
+        "Nenhum núcleo de Game Boy encontrado: procurei mgba_libretro.so e "
+        "gambatte_libretro.so em " +
+            folderList(folders),
+        127);
+  }
+  p.core = GameCore::open(*corePath, error);
+  if (!p.core) return failure("Não foi possível abrir o núcleo " + *corePath + ": " + error, 127);
+  const CoreModel model = chooseModel(*rom, request.noColour, request.noSuperGameBoy);
+  if (!p.core->loadGame(p.romPath, rom->bytes, model, error)) {
+    p.passOnCoreLog();
+    return failure("O núcleo " + p.core->name() + " recusou a ROM " + p.romPath, 1);
+  }
+  if (model != CoreModel::GameBoy && !p.core->canBe(model)) {
+    // Gambatte has no Super Game Boy: such a game plays as it would on the
+    // plain Game Boy.
+    std::fprintf(stderr, "nirk: %s não emula o %s\n", p.core->name().c_str(),
+                 modelName(model).c_str());
+  }
+
+  const CheatCodes cheats = readCheatCodes(request.cheats);
+  for (const std::string& code : cheats.invalid) {
+    p.messages.say("Código de trapaça inválido, ignorado: " + code);
+  }
+  for (unsigned i = 0; i < cheats.valid.size(); ++i) p.core->addCheat(i, cheats.valid[i]);
+
+  std::vector<std::string> withoutEffect;
+  if (request.backgroundCapture) withoutEffect.push_back("-csw");
+  if (request.twoPlayers) withoutEffect.push_back("-2p");
+  if (request.twoPlayersJoystick) withoutEffect.push_back("-2pk");
+  if (!withoutEffect.empty()) {
+    std::string line = "Sem efeito neste motor: ";
+    for (std::size_t i = 0; i < withoutEffect.size(); ++i)
+      line += (i ? ", " : "") + withoutEffect[i];
+    p.messages.say(line);
+  }
+
+  std::optional<Image> background;
+  if (!request.background.empty() && modeShowsBackground(request.videoMode)) {
+    const std::string file = backgroundFile(request.background);
+    background = readPicture(file, error);
+    if (!background) {
+      p.messages.say("Não foi possível ler o fundo " + file + " (" + error +
+                     "): o jogo segue sem ele");
+    }
+  }
+  p.composer.emplace(request.videoMode, std::move(background));
+
+  // The game's clock runs ifreq x vp cycles a second: at each refresh, vp
+  // cycles' worth of the core's frames are due, and its sound stretches to
+  // fill the refresh's share of a second.
+  const double coreFps = p.core->framesPerSecond() > 0 ? p.core->framesPerSecond() : 59.7275;
+  const double coreRate = p.core->sampleRate() > 0 ? p.core->sampleRate() : 32768.0;
+  p.framesPerRefresh = request.vblankPeriod * coreFps / kMachineClock;
+  const double speed = gameSpeed(request);
+  const int lead = static_cast<int>(std::ceil(2 * coreRate / coreFps));
+  p.sound.emplace(coreRate * speed / kSoundRate, lead, request.stereo, request.volume,
+                  !request.soundOff);
+
+  std::span<std::uint8_t> memory = p.core->batteryMemory();
+  if (!memory.empty()) {
+    p.battery.emplace(besideRom(p.romPath, ".sav"));
+    if (!p.battery->load(memory, error)) {
+      p.messages.say("Não foi possível ler o save " + p.battery->path() + ": " + error);
+    }
+  }
+  p.passOnCoreLog();
+
+  Opening opening;
+  opening.session.reset(new GameSession(std::move(parts)));
+  return opening;
+}
+
+GameSession::GameSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+GameSession::~GameSession() {
+  flushBattery();
+}
+
+void GameSession::runRefresh(PadState pad) {
+  Parts& p = *parts_;
+  p.framesOwed += p.framesPerRefresh;
+  while (p.framesOwed >= 1) {
+    p.core->runFrame(pad);
+    p.framesOwed -= 1;
+  }
+  p.coreSound.clear();
+  p.core->takeSound(p.coreSound);
+  p.sound->put(p.coreSound);
+  ++p.refreshes;
+  // Exactly the refreshes' share of the seconds so far, so that N refreshes
+  // always give N / ifreq seconds.
+  const std::uint64_t due = p.refreshes * static_cast<std::uint64_t>(kSoundRate) /
+                            static_cast<std::uint64_t>(p.request.refreshRate);
+  p.sound->take(static_cast<std::size_t>(due - p.soundFramesGiven), p.soundReady);
+  p.soundFramesGiven = due;
+
+  const std::uint64_t period = p.request.refreshPeriod >= 2 ? p.request.refreshPeriod : 1;
+  p.fresh = (p.refreshes - 1) % period == 0;
+  if (p.fresh && p.core->picture().width > 0) p.composer->compose(p.core->picture());
+
+  const auto now = std::chrono::steady_clock::now();
+  if (p.battery && now - p.lastBatteryCheck >= std::chrono::seconds(1)) {
+    p.lastBatteryCheck = now;
+    flushBattery();
+  }
+  p.passOnCoreLog();
+}
+
+Picture GameSession::picture() const {
+  const Image& frame = parts_->composer->frame();
+  return {frame.pixels.data(), frame.width, frame.height, parts_->fresh};
+}
+
+void GameSession::takeSound(std::vector<std::int16_t>& samples) {
+  samples.insert(samples.end(), parts_->soundReady.begin(), parts_->soundReady.end());
+  parts_->soundReady.clear();
+}
+
+double GameSession::refreshRate() const {
+  return parts_->request.refreshRate;
+}
+bool GameSession::noDelay() const {
+  return parts_->request.noDelay;
+}
+bool GameSession::soundOn() const {
+  return !parts_->request.soundOff;
+}
+bool GameSession::controllersIgnored() const {
+  return parts_->request.noJoystick;
+}
+const std::string& GameSession::title() const {
+  return parts_->title;
+}
+
+bool GameSession::saveState(int slot) {
+  Parts& p = *parts_;
+  std::string error;
+  const bool saved = writeStateSlot(p.romPath, slot, p.core->saveState(), error);
+  p.messages.say(saved ? "Estado salvo no espaço " + std::to_string(slot)
+                       : "Não foi possível salvar o estado " + std::to_string(slot) + ": " + error);
+  return saved;
+}
+
+bool GameSession::loadState(int slot) {
+  Parts& p = *parts_;
+  std::string error;
+  const std::optional<std::vector<std::uint8_t>> state = readStateSlot(p.romPath, slot, error);
+  const bool loaded = state && p.core->loadState(*state);
+  if (state && !loaded) error = "o núcleo não o aceitou";
+  p.messages.say(loaded
+                     ? "Estado " + std::to_string(slot) + " carregado"
+                     : "Não foi possível carregar o estado " + std::to_string(slot) + ": " + error);
+  return loaded;
+}
+
+bool GameSession::saveScreenshot() {
+  Parts& p = *parts_;
+  std::string error;
+  const std::optional<std::string> file = writeScreenshot(p.romPath, p.composer->frame(), error);
+  p.messages.say(file ? "Foto salva: " + *file : "Não foi possível salvar a foto: " + error);
+  return file.has_value();
+}
+
+void GameSession::flushBattery() {
+  Parts& p = *parts_;
+  if (!p.battery || !p.core) return;
+  const std::span<std::uint8_t> memory = p.core->batteryMemory();
+  if (!p.battery->changed(memory)) return;
+  std::string error;
+  if (p.battery->write(memory, error)) {
+    p.exitStatus = 0;
+  } else {
+    p.exitStatus = 1;
+    p.messages.say("Não foi possível gravar o save " + p.battery->path() + ": " + error);
+  }
+}
+
+std::vector<std::string> GameSession::takeMessages() {
+  return parts_->messages.take();
+}
+
+int GameSession::exitStatus() const {
+  return parts_->exitStatus;
+}
+
+}  // namespace nirk::player

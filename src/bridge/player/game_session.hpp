@@ -1,0 +1,130 @@
+#pragma once
+// The game as a front-end drives it: one Game Boy core playing one ROM with
+// Nirk's switches applied. The window and the headless run are both built on
+// this and on nothing else of the player.
+//
+// How to drive it:
+//
+//   nirk::player::Opening opening = nirk::player::GameSession::open(request);
+//   if (!opening.session) { print opening.error; return opening.exitStatus; }
+//   GameSession& game = *opening.session;
+//   // window title: game.title(); sound device only when game.soundOn();
+//   // game controllers only when !game.controllersIgnored()
+//   every 1 / game.refreshRate() seconds (as fast as possible when game.noDelay()):
+//     game.runRefresh(padBits);              // player 1's buttons, PadButton bits
+//     if (game.picture().fresh) show game.picture();
+//     game.takeSound(samples);               // queue them on the device
+//     for (const std::string& m : game.takeMessages()) show m for 3 s;
+//   keys: game.saveState(n), game.loadState(n), game.saveScreenshot()
+//   at every end (Escape, close, SIGTERM, SIGHUP): game.flushBattery(), then
+//   return game.exitStatus(). The destructor flushes too, as a last resort.
+//
+// Every call is made from one thread. Nothing here sleeps or opens a device:
+// pacing, the window and the sound card belong to the caller.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bridge/play_request.hpp"
+
+namespace nirk::player {
+
+// Player 1's buttons, one bit each; a PadState is their OR.
+enum PadButton : std::uint32_t {
+  kPadUp = 1u << 0,
+  kPadDown = 1u << 1,
+  kPadLeft = 1u << 2,
+  kPadRight = 1u << 3,
+  kPadA = 1u << 4,
+  kPadB = 1u << 5,
+  kPadSelect = 1u << 6,
+  kPadStart = 1u << 7,
+};
+using PadState = std::uint32_t;
+
+// The sound the speakers get: interleaved left, right, 16-bit, at this rate.
+inline constexpr int kSoundRate = 48000;
+inline constexpr int kSoundChannels = 2;
+
+// What to show: the video mode's whole frame (background and game picture in
+// it) as the window shows it at scale 1.
+struct Picture {
+  const std::uint32_t* pixels = nullptr;  // 0x00RRGGBB, row after row, `width` a row
+  int width = 0;
+  int height = 0;
+  bool fresh = false;  // the last runRefresh brought a new picture to show (-up)
+};
+
+class GameSession;
+
+// The result of opening: a session, or the line that says why there is none
+// (in Portuguese, for the player's screen) and the exit status to end with.
+struct Opening {
+  std::unique_ptr<GameSession> session;
+  std::string error;
+  int exitStatus = 0;
+};
+
+class GameSession {
+ public:
+  // Finds the core, reads and checks the ROM, loads it with the switches of
+  // `request`, and loads its battery save. Every warning on the way (a switch
+  // without effect, a code that does not parse, a bad global checksum) has
+  // been printed and waits in takeMessages().
+  static Opening open(const PlayRequest& request);
+
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // One refresh of the display: runs the core's frames due at this refresh
+  // (none, one or more, after -ifreq and -vp) with `pad` held, and writes the
+  // battery save when it changed and a second has passed since the last write.
+  void runRefresh(PadState pad);
+
+  // The frame to show; valid until the next runRefresh. Before the first
+  // refresh it is the frame with its background and a black game area.
+  Picture picture() const;
+
+  // Appends the sound made since the last call (kSoundChannels samples a
+  // frame at kSoundRate, after -stereo, -volume and the speed) to `samples`.
+  // Every refresh brings exactly its share of 1 / refreshRate() seconds.
+  void takeSound(std::vector<std::int16_t>& samples);
+
+  // Pacing: refreshes a second (-ifreq), and whether to run without waiting
+  // for them (-nodelay).
+  double refreshRate() const;
+  bool noDelay() const;
+
+  bool soundOn() const;              // false with -sound 0: open no device
+  bool controllersIgnored() const;   // -nojoy
+  const std::string& title() const;  // the ROM header's title, for the window
+
+  // States in slots 1 to 9, files beside the ROM; the screenshot is a PNG of
+  // picture() beside the ROM. Each says how it went through takeMessages()
+  // and answers whether it worked.
+  bool saveState(int slot);
+  bool loadState(int slot);
+  bool saveScreenshot();
+
+  // Writes the battery save now if the game changed it since the last write.
+  // Safe to call at any time and more than once.
+  void flushBattery();
+
+  // The lines said since the last call, oldest first. Each was printed on
+  // stdout when it was said; the window shows them for three seconds.
+  std::vector<std::string> takeMessages();
+
+  // What nirk ends with: 0, or 1 when the last battery write failed.
+  int exitStatus() const;
+
+  struct Parts;  // the session's insides, in game_session.cpp
+
+ private:
+  explicit GameSession(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace nirk::player

@@ -1,0 +1,114 @@
+#include "bridge/player/rom_image.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "bridge/player/system_reason.hpp"
+
+namespace nirk::player {
+namespace {
+
+constexpr std::size_t kHeaderEnd = 0x150;
+
+// The top half of the logo's bitmap, which every model's boot ROM compares
+// (the colour one checks no more) before it runs a cartridge.
+constexpr std::uint8_t kLogoTop[24] = {0xCE, 0xED, 0x66, 0x66, 0xCC, 0x0D, 0x00, 0x0B,
+                                       0x03, 0x73, 0x00, 0x83, 0x00, 0x0C, 0x00, 0x0D,
+                                       0x00, 0x08, 0x11, 0x1F, 0x88, 0x89, 0x00, 0x0E};
+
+// The whole file, or nothing with errno set; `tooLarge` when it has more than
+// kLargestRom bytes (which are not read).
+std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path, bool& tooLarge) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t chunk[65536];
+  tooLarge = false;
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int saved = errno;
+      ::close(fd);
+      errno = saved;
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (bytes.size() > kLargestRom) {
+      tooLarge = true;
+      break;
+    }
+  }
+  ::close(fd);
+  return bytes;
+}
+
+}  // namespace
+
+RomImage describeRom(std::vector<std::uint8_t> bytes) {
+  RomImage rom;
+  const std::uint8_t cgbFlag = bytes[0x143];
+  rom.forColour = (cgbFlag & 0x80) != 0;
+  rom.colourOnly = cgbFlag == 0xC0;
+  rom.forSuperGameBoy = bytes[0x146] == 0x03 && bytes[0x14B] == 0x33;
+  // A colour game's title is shorter: its last byte is the colour flag.
+  const std::size_t titleEnd = rom.forColour ? 0x143 : 0x144;
+  for (std::size_t i = 0x134; i < titleEnd && bytes[i] != 0; ++i) {
+    const char c = static_cast<char>(bytes[i]);
+    if (c >= 0x20 && c < 0x7F) rom.title += c;
+  }
+  while (!rom.title.empty() && rom.title.back() == ' ') rom.title.pop_back();
+
+  std::uint8_t header = 0;
+  for (std::size_t i = 0x134; i <= 0x14C; ++i)
+    header = static_cast<std::uint8_t>(header - bytes[i] - 1);
+  rom.headerChecksumGood = header == bytes[0x14D];
+  std::uint16_t global = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i != 0x14E && i != 0x14F) global = static_cast<std::uint16_t>(global + bytes[i]);
+  }
+  rom.globalChecksumGood = global == ((bytes[0x14E] << 8) | bytes[0x14F]);
+  rom.bytes = std::move(bytes);
+  return rom;
+}
+
+std::optional<RomImage> readRomImage(const std::string& path, std::string& error) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    error = "A ROM é uma pasta, não um arquivo: " + path;
+    return std::nullopt;
+  }
+  bool tooLarge = false;
+  std::optional<std::vector<std::uint8_t>> bytes = readWhole(path, tooLarge);
+  if (!bytes) {
+    error = "Não foi possível ler a ROM " + path + ": " + systemReason(errno);
+    return std::nullopt;
+  }
+  if (bytes->empty()) {
+    error = "A ROM está vazia: " + path;
+    return std::nullopt;
+  }
+  if (tooLarge) {
+    error = "A ROM é grande demais para um Game Boy (mais de 8 MiB): " + path;
+    return std::nullopt;
+  }
+  if (bytes->size() < kHeaderEnd ||
+      std::memcmp(bytes->data() + 0x104, kLogoTop, sizeof kLogoTop) != 0) {
+    error = "Não é uma ROM de Game Boy: " + path;
+    return std::nullopt;
+  }
+  return describeRom(std::move(*bytes));
+}
+
+CoreModel chooseModel(const RomImage& rom, bool noColour, bool noSuperGameBoy) {
+  if (rom.forColour && !noColour) return CoreModel::GameBoyColour;
+  if (rom.forSuperGameBoy && !noSuperGameBoy) return CoreModel::SuperGameBoy;
+  return CoreModel::GameBoy;
+}
+
+}  // namespace nirk::player

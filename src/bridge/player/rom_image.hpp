@@ -1,0 +1,39 @@
+#pragma once
+// A Game Boy ROM file read whole and checked, and what its header says.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/player/game_core.hpp"
+
+namespace nirk::player {
+
+// The largest cartridge ROM a Game Boy mapper can address.
+inline constexpr std::size_t kLargestRom = 8 * 1024 * 1024;
+
+struct RomImage {
+  std::vector<std::uint8_t> bytes;
+  std::string title;                // the header's title, printable ASCII, trimmed
+  bool forColour = false;           // 0x143: 0x80 (also plays on the plain Game Boy) or 0xC0
+  bool colourOnly = false;          // 0x143: 0xC0
+  bool forSuperGameBoy = false;     // 0x146 = 0x03 with the new licensee code 0x33 at 0x14B
+  bool headerChecksumGood = false;  // 0x14D, as the boot ROM checks it
+  bool globalChecksumGood = false;  // 0x14E-0x14F, which nothing on the machine checks
+};
+
+// Reads and checks the ROM at `path`: nothing, with the line that says why in
+// `error`, for a file that cannot be read, is a folder, is empty, is larger
+// than any cartridge, or is no Game Boy ROM (too short for a header, or
+// without the start of the logo every boot ROM compares).
+std::optional<RomImage> readRomImage(const std::string& path, std::string& error);
+
+// The header read from `bytes` (at least a header's worth).
+RomImage describeRom(std::vector<std::uint8_t> bytes);
+
+// The model to play on: colour for a colour game unless -nocgb, else the Super
+// Game Boy for a game made for it unless -nosgb, else the plain Game Boy.
+CoreModel chooseModel(const RomImage& rom, bool noColour, bool noSuperGameBoy);
+
+}  // namespace nirk::player

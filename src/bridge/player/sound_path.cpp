@@ -1,0 +1,85 @@
+#include "bridge/player/sound_path.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace nirk::player {
+namespace {
+
+// Catmull-Rom through four neighbours, at `t` between the middle two.
+float cubic(float a, float b, float c, float d, float t) {
+  return b + 0.5f * t * (c - a + t * (2 * a - 5 * b + 4 * c - d + t * (3 * (b - c) + d - a)));
+}
+
+std::int16_t saturate(float value) {
+  return static_cast<std::int16_t>(std::lround(std::clamp(value, -32768.0f, 32767.0f)));
+}
+
+}  // namespace
+
+SoundPath::SoundPath(double inputPerOutput, int lead, StereoMode stereo, int volume, bool soundOn)
+    : step_(inputPerOutput),
+      // Far more than the lead: only a core that gives more sound than its
+      // rate says ever fills it, and then the oldest goes.
+      maxBacklog_(static_cast<std::size_t>(lead) * 8 + 64),
+      stereo_(stereo),
+      gain_(static_cast<float>(volume) / 10.0f),
+      soundOn_(soundOn) {
+  // One frame before the first, for the interpolation's left neighbour.
+  left_.assign(static_cast<std::size_t>(lead) + 1, 0.0f);
+  right_.assign(static_cast<std::size_t>(lead) + 1, 0.0f);
+  position_ = 1;
+}
+
+void SoundPath::put(const std::vector<std::int16_t>& samples) {
+  for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
+    left_.push_back(samples[i]);
+    right_.push_back(samples[i + 1]);
+  }
+  if (left_.size() > maxBacklog_) {
+    const std::size_t drop = left_.size() - maxBacklog_;
+    left_.erase(left_.begin(), left_.begin() + static_cast<std::ptrdiff_t>(drop));
+    right_.erase(right_.begin(), right_.begin() + static_cast<std::ptrdiff_t>(drop));
+    position_ = std::max(1.0, position_ - static_cast<double>(drop));
+  }
+}
+
+void SoundPath::take(std::size_t frames, std::vector<std::int16_t>& out) {
+  out.reserve(out.size() + 2 * frames);
+  for (std::size_t n = 0; n < frames; ++n) {
+    float l = 0, r = 0;
+    const std::size_t i = static_cast<std::size_t>(position_);
+    if (i + 2 < left_.size()) {
+      const float t = static_cast<float>(position_ - static_cast<double>(i));
+      l = cubic(left_[i - 1], left_[i], left_[i + 1], left_[i + 2], t);
+      r = cubic(right_[i - 1], right_[i], right_[i + 1], right_[i + 2], t);
+      position_ += step_;
+    } else if (!left_.empty()) {
+      // The core is late: hold the last sample rather than click to zero.
+      l = left_.back();
+      r = right_.back();
+    }
+    switch (stereo_) {
+      case StereoMode::Mono:
+        l = r = (l + r) / 2;
+        break;
+      case StereoMode::Swapped:
+        std::swap(l, r);
+        break;
+      case StereoMode::Stereo:
+        break;
+    }
+    out.push_back(soundOn_ ? saturate(l * gain_) : 0);
+    out.push_back(soundOn_ ? saturate(r * gain_) : 0);
+  }
+  // What lies wholly behind the next output is no longer needed.
+  const std::size_t used = static_cast<std::size_t>(position_);
+  if (used > 1) {
+    const std::size_t drop = used - 1;
+    left_.erase(left_.begin(), left_.begin() + static_cast<std::ptrdiff_t>(drop));
+    right_.erase(right_.begin(), right_.begin() + static_cast<std::ptrdiff_t>(drop));
+    position_ -= static_cast<double>(drop);
+  }
+}
+
+}  // namespace nirk::player

@@ -1,0 +1,43 @@
+#pragma once
+// The core's sound on its way to the speakers: resampled from the core's rate,
+// scaled by the game's speed, to kSoundRate, then -stereo and -volume. Pure.
+//
+// The resampler walks the core's samples at an exact step, so that a steady
+// tone stays steady across any number of calls: no sample is dropped or
+// repeated where one call's sound meets the next. (SDL 2's audio stream
+// resamples each piece on its own and loses the fraction of a sample at every
+// join, which is audible as a rattle on a pure tone.) It plays a little behind
+// the core, by two of the core's frames, so that a refresh in which no core
+// frame falls still has sound to give.
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "bridge/play_request.hpp"
+
+namespace nirk::player {
+
+class SoundPath {
+ public:
+  // `inputPerOutput`: core samples to each output sample (core rate x speed /
+  // kSoundRate); `lead`: core samples of silence the output starts behind.
+  SoundPath(double inputPerOutput, int lead, StereoMode stereo, int volume, bool soundOn);
+
+  // The core's samples, interleaved left and right.
+  void put(const std::vector<std::int16_t>& samples);
+
+  // Appends exactly `frames` output frames (left, right) to `out`.
+  void take(std::size_t frames, std::vector<std::int16_t>& out);
+
+ private:
+  double step_;
+  double position_ = 0;  // into `input_`, in frames: the next output's place
+  std::size_t maxBacklog_;
+  std::deque<float> left_, right_;
+  StereoMode stereo_;
+  float gain_;
+  bool soundOn_;
+};
+
+}  // namespace nirk::player
