@@ -18,6 +18,8 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/console.hpp"
@@ -173,7 +175,8 @@ TEST_F(FileChannelTest, FailuresNameTheFileItsDirectoryAndTheReasonInPortuguese)
   EXPECT_THROW(channel.writeQuoted("x"), PlatformError);
 }
 
-// A file-size limit makes the written bytes fail the way a full disk does.
+// A file-size limit makes the written bytes fail the way a full disk does, and
+// the process goes on.
 TEST_F(FileChannelTest, AFailedWriteThrowsKeepsTheOldFileAndLeavesNoTemporaryFile) {
   writeRaw("path.cfg", "\"old\"\r\n");
   FileChannel channel;
@@ -183,7 +186,8 @@ TEST_F(FileChannelTest, AFailedWriteThrowsKeepsTheOldFileAndLeavesNoTemporaryFil
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
   struct rlimit small = previous;
   small.rlim_cur = 16;
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  // No handler of the test's own: the channel holds the file-size signal, which
+  // would otherwise end this process.
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   std::optional<std::string> message;
   try {
@@ -193,7 +197,6 @@ TEST_F(FileChannelTest, AFailedWriteThrowsKeepsTheOldFileAndLeavesNoTemporaryFil
     message = error.message;
   }
   ::setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
 
   ASSERT_TRUE(message.has_value());
   EXPECT_EQ(*message, "Não foi possível gravar path.cfg em " + dir.string() +
@@ -324,26 +327,286 @@ pid_t goneProcess() {
   return child;
 }
 
-TEST_F(FileChannelTest, TheNextWriteRemovesTheTemporariesOfProcessesThatAreGone) {
-  const std::string gone = ".path.cfg.new-" + std::to_string(goneProcess()) + "-0";
-  const std::string alive = ".path.cfg.new-1-3";  // init never ends
-  writeRaw("path.cfg", "\"old\"\r\n");
-  for (const std::string& name : {gone, alive, std::string(".path.cfg.new-x-1"),
-                                  std::string(".other.cfg.new-1-0"), std::string("notes.txt")}) {
-    writeRaw(name, "\"half");
+// A process that runs until the test ends: a temporary naming its id names a
+// writer that is still there.
+class RunningProcess {
+ public:
+  RunningProcess() {
+    if (::pipe(hold_) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(hold_[1]);
+      char byte = 0;
+      while (::read(hold_[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      ::_exit(0);
+    }
+    ::close(hold_[0]);
   }
-  for (FileChannel::Temporaries way :
-       {FileChannel::Temporaries::Unnamed, FileChannel::Temporaries::Named}) {
-    FileChannel channel(way);
+  ~RunningProcess() {
+    ::close(hold_[1]);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+
+ private:
+  int hold_[2] = {-1, -1};
+  pid_t pid_ = -1;
+};
+
+enum class Access { Read, WriteUnnamed, WriteNamed };
+
+class StaleTemporaries : public FileChannelTest, public ::testing::WithParamInterface<Access> {};
+
+// Whether path.cfg is read or written, the temporaries of writers that are gone
+// go, and those of writers that may still be at work stay. A process id alone
+// does not tell: one that a later process was given names a writer that is gone.
+TEST_P(StaleTemporaries, AreRemovedWheneverTheFileIsReadOrWritten) {
+  const RunningProcess later;  // started after the time its temporary names
+  const std::string gone = std::to_string(goneProcess());
+  const std::string running = std::to_string(later.pid());
+  const std::vector<std::string> stale = {
+      ".path.cfg.new-" + gone + "-0",                        // the older form: id and attempt
+      ".path.cfg.new-" + gone + "-4711-0",                   // id, start time, attempt
+      ".path.cfg.new-" + running + "-1-0",                   // the id now of a later process
+      ".path.cfg.new-" + std::to_string(::getpid()) + "-0",  // this process's own
+  };
+  const std::vector<std::string> kept = {
+      ".path.cfg.new-1-3",  // init, by its id alone
+      ".path.cfg.new-x-1", ".path.cfg.new-" + gone, ".other.cfg.new-" + gone + "-0", "notes.txt",
+      "path.cfg"};
+  for (const std::string& name : stale) writeRaw(name, "\"half");
+  for (const std::string& name : kept) writeRaw(name, "\"old\"\r\n");
+
+  if (GetParam() == Access::Read) {
+    FileChannel channel;
+    ASSERT_TRUE(channel.openRead(path("path.cfg")));
+    EXPECT_EQ(channel.readLine(), std::optional<std::string>("\"old\""));
+    channel.close();
+  } else {
+    FileChannel channel(GetParam() == Access::WriteNamed ? FileChannel::Temporaries::Named
+                                                         : FileChannel::Temporaries::Unnamed);
     channel.openWrite(path("path.cfg"));
     channel.writeQuoted("new");
     channel.close();
   }
   std::vector<std::string> left = entries();
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{".other.cfg.new-1-0", alive, ".path.cfg.new-x-1",
-                                            "notes.txt", "path.cfg"}));
-  EXPECT_EQ(readRaw("path.cfg"), "\"new\"\r\n");
+  std::vector<std::string> expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(left, expected);
+}
+
+std::string accessName(const ::testing::TestParamInfo<Access>& info) {
+  switch (info.param) {
+    case Access::Read:
+      return "read";
+    case Access::WriteUnnamed:
+      return "write_unnamed";
+    case Access::WriteNamed:
+      return "write_named";
+  }
+  return "";
+}
+
+INSTANTIATE_TEST_SUITE_P(FileChannelTest, StaleTemporaries,
+                         ::testing::Values(Access::Read, Access::WriteUnnamed, Access::WriteNamed),
+                         accessName);
+
+// The temporary of a writer still at work is left to it; once the writer is
+// killed, the next read removes it.
+TEST_F(FileChannelTest, TheTemporaryOfAWriterAtWorkStaysUntilTheWriterIsGone) {
+  writeRaw("path.cfg", "\"old\"\r\n");
+  int started[2];
+  int hold[2];
+  ASSERT_EQ(::pipe(started), 0);
+  ASSERT_EQ(::pipe(hold), 0);
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    ::close(hold[1]);
+    FileReplacement replacement(path("path.cfg"), FileReplacement::Temporaries::Named);
+    if (::write(started[1], "w", 1) != 1) ::_exit(2);
+    char byte = 0;
+    while (::read(hold[0], &byte, 1) < 0 && errno == EINTR) {
+    }
+    ::_exit(0);
+  }
+  ::close(hold[0]);
+  ::close(started[1]);
+  char mark = 0;
+  ASSERT_EQ(::read(started[0], &mark, 1), 1);
+  ::close(started[0]);
+  EXPECT_EQ(entries().size(), 2u) << "no temporary while the writer works";
+
+  FileChannel channel;
+  ASSERT_TRUE(channel.openRead(path("path.cfg")));
+  channel.close();
+  EXPECT_EQ(entries().size(), 2u) << "the temporary of a writer at work was removed";
+
+  ::kill(writer, SIGKILL);
+  ::waitpid(writer, nullptr, 0);
+  ::close(hold[1]);
+  ASSERT_TRUE(channel.openRead(path("path.cfg")));
+  channel.close();
+  EXPECT_EQ(entries(), std::vector<std::string>{"path.cfg"});
+  EXPECT_EQ(readRaw("path.cfg"), "\"old\"\r\n");
+}
+
+struct LinkCase {
+  const char* what;
+  // Each link and what it holds; "DIR" stands for the test's folder.
+  std::vector<std::pair<std::string, std::string>> links;
+  std::string file;  // the file the links lead to
+  bool fileExists;
+  friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class LinkedFile : public FileChannelTest,
+                   public ::testing::WithParamInterface<std::tuple<LinkCase, bool>> {};
+
+// A path.cfg that is a symbolic link stays one: the file it leads to gets the
+// new bytes, replaced whole in its own folder, and nothing else is left there.
+TEST_P(LinkedFile, TheLinkStaysAndTheFileItLeadsToIsReplaced) {
+  const auto& [c, named] = GetParam();
+  fs::create_directory(path("conf"));
+  if (c.fileExists) writeRaw(c.file, "\"old\"\r\n");
+  std::vector<std::pair<std::string, std::string>> links;
+  for (auto [link, target] : c.links) {
+    if (target.starts_with("DIR/")) target = path(target.substr(4));
+    fs::create_symlink(target, path(link));
+    links.emplace_back(link, target);
+  }
+  FileChannel channel(named ? FileChannel::Temporaries::Named : FileChannel::Temporaries::Unnamed);
+  channel.openWrite(path("path.cfg"));
+  channel.writeQuoted("new");
+  channel.close();
+
+  for (const auto& [link, target] : links) {
+    ASSERT_TRUE(fs::is_symlink(path(link))) << link << " is no longer a link";
+    EXPECT_EQ(fs::read_symlink(path(link)).string(), target);
+  }
+  EXPECT_EQ(readRaw(c.file), "\"new\"\r\n");
+  std::vector<std::string> inConf;
+  for (const auto& entry : fs::directory_iterator(path("conf"))) {
+    inConf.push_back("conf/" + entry.path().filename().string());
+  }
+  std::vector<std::string> expected{c.file};
+  for (const auto& link : links) {
+    if (link.first.starts_with("conf/")) expected.push_back(link.first);
+  }
+  std::sort(inConf.begin(), inConf.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(inConf, expected);
+  std::vector<std::string> top = entries();
+  std::sort(top.begin(), top.end());
+  EXPECT_EQ(top, (std::vector<std::string>{"conf", "path.cfg"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileChannelTest, LinkedFile,
+    ::testing::Combine(
+        ::testing::Values(
+            LinkCase{"relative", {{"path.cfg", "conf/real.cfg"}}, "conf/real.cfg", true},
+            LinkCase{"absolute", {{"path.cfg", "DIR/conf/real.cfg"}}, "conf/real.cfg", true},
+            LinkCase{"chain",
+                     {{"path.cfg", "conf/link.cfg"}, {"conf/link.cfg", "real.cfg"}},
+                     "conf/real.cfg",
+                     true},
+            LinkCase{"to_no_file_yet", {{"path.cfg", "conf/new.cfg"}}, "conf/new.cfg", false}),
+        ::testing::Bool()),
+    [](const ::testing::TestParamInfo<std::tuple<LinkCase, bool>>& info) {
+      return std::string(std::get<0>(info.param).what) +
+             (std::get<1>(info.param) ? "_named" : "_unnamed");
+    });
+
+// Where the file a link leads to cannot be replaced whole (its folder takes no
+// new file), the write is refused as for a write-protected file, and the link
+// and the file stay as they were.
+TEST_F(FileChannelTest, ALinkedFileThatCannotBeReplacedWholeIsRefused) {
+  fs::create_directory(path("conf"));
+  writeRaw("conf/real.cfg", "\"old\"\r\n");
+  fs::create_symlink("conf/real.cfg", path("path.cfg"));
+  ASSERT_EQ(::chmod(path("conf").c_str(), 0555), 0);
+  const bool refused = writesAsAUser(dir, [](const fs::path& in) {
+    try {
+      FileChannel channel;
+      channel.openWrite((in / "path.cfg").string());
+      return false;
+    } catch (const PlatformError& error) {
+      return error.message == "Não foi possível gravar path.cfg em " + in.string() +
+                                  ": O arquivo está protegido contra gravação";
+    }
+  });
+  ::chmod(path("conf").c_str(), 0755);
+  EXPECT_TRUE(refused);
+  EXPECT_TRUE(fs::is_symlink(path("path.cfg")));
+  EXPECT_EQ(readRaw("conf/real.cfg"), "\"old\"\r\n");
+}
+
+// The rewrite in place under a file-size limit between the old length and the
+// new one: the write falls short, the old bytes go back, the reason is told,
+// and the process goes on.
+TEST_F(FileChannelTest, ARewriteInPlaceThatFallsShortPutsTheOldBytesBackAndSaysWhy) {
+  writeRaw("path.cfg", "\"C:\\ROMS\\\"\r\n");  // 12 bytes
+  struct stat before {};
+  ASSERT_EQ(::stat(path("path.cfg").c_str(), &before), 0);
+  ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+  const bool toldWhy = writesAsAUser(dir, [](const fs::path& in) {
+    struct rlimit previous {};
+    ::getrlimit(RLIMIT_FSIZE, &previous);
+    struct rlimit small = previous;
+    small.rlim_cur = 20;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    std::string message;
+    try {
+      FileChannel channel;
+      channel.openWrite((in / "path.cfg").string());
+      channel.writeQuoted("D:\\JOGOS\\GAME BOY\\COLECAO COMPLETA\\");
+      channel.close();
+    } catch (const PlatformError& error) {
+      message = error.message;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    return message == "Não foi possível gravar path.cfg em " + in.string() +
+                          ": O arquivo passa do tamanho permitido";
+  });
+  ::chmod(dir.c_str(), 0755);
+  EXPECT_TRUE(toldWhy);
+  EXPECT_EQ(readRaw("path.cfg"), "\"C:\\ROMS\\\"\r\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(path("path.cfg").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(entries(), std::vector<std::string>{"path.cfg"});
+}
+
+// What is not a regular file is never written over, whatever it is.
+TEST_F(FileChannelTest, OnlyARegularFileIsReplaced) {
+  ASSERT_EQ(::mkfifo(path("fifo.cfg").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", path("endless.cfg"));
+  fs::create_directory(path("folder.cfg"));
+  fs::create_symlink("loop-b.cfg", path("loop-a.cfg"));
+  fs::create_symlink("loop-a.cfg", path("loop-b.cfg"));
+  const std::pair<const char*, const char*> cases[] = {
+      {"fifo.cfg", "Não é um arquivo comum"},
+      {"endless.cfg", "Não é um arquivo comum"},
+      {"folder.cfg", "É uma pasta, não um arquivo"},
+      {"loop-a.cfg", "Links simbólicos demais no caminho"}};
+  for (const auto& [name, reason] : cases) {
+    SCOPED_TRACE(name);
+    FileChannel channel;
+    try {
+      channel.openWrite(path(name));
+      FAIL() << "opened for writing";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.message, std::string("Não foi possível gravar ") + name + " em " +
+                                   dir.string() + ": " + reason);
+    }
+  }
+  EXPECT_TRUE(fs::is_fifo(path("fifo.cfg")));
+  EXPECT_EQ(fs::read_symlink(path("endless.cfg")), "/dev/zero");
+  EXPECT_TRUE(fs::is_directory(path("folder.cfg")));
+  EXPECT_EQ(fs::read_symlink(path("loop-a.cfg")), "loop-b.cfg");
+  EXPECT_EQ(entries().size(), 5u);
 }
 
 }  // namespace

@@ -1,10 +1,18 @@
-// The path change killed at random points of its write: SIGKILL at any moment,
-// and SIGXFSZ when the file may not grow. After every kill path.cfg holds the old
-// bytes or the new ones, and nothing else is in its directory.
+// The path change killed at random points of its write: SIGKILL of the writer
+// alone or of its whole process group, on the disk and on tmpfs, by each way
+// the file is put in place; and SIGXFSZ when the file may not grow. After every
+// kill the next read of path.cfg finds its old directory or the new one, and
+// nothing else is left in its directory.
+//
+// VANTO_KILL_TRIALS sets the number of kills of each case (the default is what
+// a `make test` can afford; CI's value is in .ci/run).
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,11 +21,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/host/file_channel.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vanto {
@@ -27,6 +38,56 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const std::string kWriter = VANTO_BINARY_DIR "/test-helpers/path_change_writer";
+constexpr int kDefaultTrials = 200;
+constexpr long kTmpfsMagic = 0x01021994;
+constexpr uid_t kNobody = 65534;
+
+int trialCount() {
+  const char* setting = std::getenv("VANTO_KILL_TRIALS");
+  const int trials = setting != nullptr ? std::atoi(setting) : 0;
+  return trials > 0 ? trials : kDefaultTrials;
+}
+
+// Two directories of different lengths, so that a mixed file would show.
+const std::string kTyped[2] = {"C:\\ROMS", "D:\\JOGOS\\GAME BOY\\COLECAO COMPLETA"};
+const std::string kLine[2] = {"\"C:\\ROMS\\\"", "\"D:\\JOGOS\\GAME BOY\\COLECAO COMPLETA\\\""};
+const std::string kStored[2] = {kLine[0] + "\r\n", kLine[1] + "\r\n"};
+
+enum class Kill { Process, Group };
+enum class Place { Disk, Tmpfs };
+// How the file is put in place: the unnamed file and its rename; the rewrite in
+// a directory that takes no new file; a named temporary, where /proc is hidden
+// and an unnamed file cannot be given a name.
+enum class Way { Replace, InPlace, NamedTemporary };
+
+struct KillCase {
+  const char* what;
+  Kill kill;
+  Place place;
+  Way way;
+  friend void PrintTo(const KillCase& c, std::ostream* os) { *os << c.what; }
+};
+
+// A folder on tmpfs (/dev/shm), emptied and removed at the end.
+class TmpfsFolder {
+ public:
+  TmpfsFolder() {
+    struct statfs info {};
+    if (::statfs("/dev/shm", &info) != 0 || info.f_type != kTmpfsMagic) return;
+    std::string name = "/dev/shm/vanto-kill-XXXXXX";
+    if (::mkdtemp(name.data()) != nullptr) path_ = name;
+  }
+  ~TmpfsFolder() {
+    if (path_.empty()) return;
+    ::chmod(path_.c_str(), 0755);
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
 
 struct Writer {
   pid_t pid = -1;
@@ -39,27 +100,62 @@ class PathChangeKill : public ::testing::Test {
   // after a kill of the writer; that child comes to this process, which waits
   // for it too.
   void SetUp() override { ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0); }
-  void TearDown() override { ::prctl(PR_SET_CHILD_SUBREAPER, 0); }
+  void TearDown() override {
+    if (!dir.empty()) ::chmod(dir.c_str(), 0755);
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+  }
+
+  // Picks the folder and readies it for the way asked: a path.cfg holding the
+  // first line, in a folder that takes no new file for the rewrite in place.
+  void prepare(Place place, Way way) {
+    if (place == Place::Tmpfs) {
+      if (tmpfs_.path().empty()) GTEST_SKIP() << "no tmpfs at /dev/shm";
+      dir = tmpfs_.path();
+    } else {
+      dir = temp_.path();
+    }
+    if (way == Way::NamedTemporary) {
+      if (::geteuid() != 0) GTEST_SKIP() << "hiding /proc takes root";
+      options_ = {"--hide-proc"};
+    }
+    testing::writeFile(dir / "path.cfg", kStored[0]);
+    if (way == Way::InPlace) {
+      options_ = {"--as-user"};
+      if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown((dir / "path.cfg").c_str(), kNobody, kNobody), 0);
+      }
+      ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
+    }
+  }
 
   // Starts the writer and waits until it is about to change the path.
-  Writer start(const std::string& typed, const char* fileSizeLimit = nullptr) const {
+  Writer start(const std::string& typed, const std::vector<std::string>& more = {}) const {
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) return {};
+    std::vector<std::string> words{kWriter};
+    words.insert(words.end(), options_.begin(), options_.end());
+    words.insert(words.end(), more.begin(), more.end());
+    words.push_back(dir.string());
+    words.push_back(typed);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
       ::setpgid(0, 0);
       ::dup2(pipeEnds[1], STDOUT_FILENO);
       ::close(pipeEnds[0]);
       ::close(pipeEnds[1]);
-      ::execl(kWriter.c_str(), kWriter.c_str(), dir.c_str(), typed.c_str(), fileSizeLimit,
-              static_cast<char*>(nullptr));
+      ::execv(kWriter.c_str(), argv.data());
       ::_exit(127);
     }
     ::setpgid(pid, pid);
     ::close(pipeEnds[1]);
     char mark = 0;
-    if (::read(pipeEnds[0], &mark, 1) != 1 || mark != 'r')
+    if (::read(pipeEnds[0], &mark, 1) != 1 || mark != 'r') {
       ADD_FAILURE() << "the writer did not start";
+    }
     return {pid, pipeEnds[0]};
   }
 
@@ -79,6 +175,15 @@ class PathChangeKill : public ::testing::Test {
 
   std::string fileBytes() const { return testing::readFile(dir / "path.cfg"); }
 
+  // The first line, read as the next start of the program reads it.
+  std::optional<std::string> readAsTheNextStart() const {
+    FileChannel channel;
+    if (!channel.openRead((dir / "path.cfg").string())) return std::nullopt;
+    std::optional<std::string> line = channel.readLine();
+    channel.close();
+    return line;
+  }
+
   std::vector<std::string> entries() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir)) {
@@ -88,20 +193,23 @@ class PathChangeKill : public ::testing::Test {
   }
 
   testing::TempFolder temp_;
-  const fs::path& dir = temp_.path();
+  TmpfsFolder tmpfs_;
+  fs::path dir;
+  std::vector<std::string> options_;
 };
 
-// Two directories of different lengths, so that a mixed file would show.
-const std::string kTyped[2] = {"C:\\ROMS", "D:\\JOGOS\\GAME BOY\\COLECAO COMPLETA"};
-const std::string kStored[2] = {"\"C:\\ROMS\\\"\r\n",
-                                "\"D:\\JOGOS\\GAME BOY\\COLECAO COMPLETA\\\"\r\n"};
+class PathChangeKills : public PathChangeKill, public ::testing::WithParamInterface<KillCase> {};
 
-TEST_F(PathChangeKill, AfterEverySigkillThePathFileIsOldOrNewAndAlone) {
+TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElseIsLeft) {
+  const KillCase& c = GetParam();
+  prepare(c.place, c.way);
+  if (::testing::Test::IsSkipped()) return;
+
   // How long a change takes here from the moment the writer is ready, where the
   // kills are timed from, to spread them over it and a little past its end. Only
   // the choice of kill points depends on it.
   Clock::duration longest{};
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 1; i <= 5; ++i) {
     const Writer run = start(kTyped[i % 2]);
     const Clock::time_point began = Clock::now();
     const int status = wait(run);
@@ -116,43 +224,96 @@ TEST_F(PathChangeKill, AfterEverySigkillThePathFileIsOldOrNewAndAlone) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<long> killAfter(0, span.count());
   // The part of a change before the new file is in place is short next to the
-  // writer's own end, which a sanitizer build makes long: every other kill falls
-  // in the first tenth, so both outcomes come up however the time is shared.
+  // writer's own end, which a sanitizer build makes long: half the kills fall at
+  // once or in the first tenth, so both outcomes come up however the time is
+  // shared.
   std::uniform_int_distribution<long> earlyKillAfter(0, span.count() / 10);
+  const int trials = trialCount();
   int keptOld = 0;
   int gotNew = 0;
-  for (int trial = 0; trial < 200; ++trial) {
+  for (int trial = 0; trial < trials; ++trial) {
     const std::string old = fileBytes();
-    const int next = old == kStored[0] ? 1 : 0;
+    const int was = old.starts_with(kLine[0] + "\r\n") ? 0 : 1;
+    const int next = 1 - was;
     const Writer run = start(kTyped[next]);
-    // The kill point: a random moment of the change, or just after it.
-    std::this_thread::sleep_for(
-        std::chrono::microseconds(trial % 2 == 0 ? earlyKillAfter(random) : killAfter(random)));
-    ::kill(run.pid, SIGKILL);
+    // The kill point: at once, a random moment of the change's start, or one of
+    // the whole change and just after it.
+    if (trial % 4 == 1) {
+      std::this_thread::sleep_for(std::chrono::microseconds(earlyKillAfter(random)));
+    } else if (trial % 4 >= 2) {
+      std::this_thread::sleep_for(std::chrono::microseconds(killAfter(random)));
+    }
+    ::kill(c.kill == Kill::Group ? -run.pid : run.pid, SIGKILL);
     wait(run);
 
-    const std::string now = fileBytes();
-    ASSERT_TRUE(now == old || now == kStored[next]) << "trial " << trial << ": " << now;
+    // A kill of the writer alone never leaves a second file, even unread: the
+    // name is given and the rename done by a child the kill does not reach.
+    if (c.kill == Kill::Process && c.way == Way::Replace) {
+      ASSERT_EQ(entries(), std::vector<std::string>{"path.cfg"}) << "trial " << trial;
+    }
+    const std::optional<std::string> line = readAsTheNextStart();
+    ASSERT_TRUE(line == kLine[was] || line == kLine[next])
+        << "trial " << trial << ": " << line.value_or("(none)");
     ASSERT_EQ(entries(), std::vector<std::string>{"path.cfg"}) << "trial " << trial;
-    (now == old ? keptOld : gotNew)++;
+    const std::string now = fileBytes();
+    if (c.way == Way::InPlace) {
+      // Until the cut, the end of the longer old line may follow the new one.
+      ASSERT_TRUE(now == old || now.starts_with(kStored[next])) << "trial " << trial << ": " << now;
+    } else {
+      ASSERT_TRUE(now == old || now == kStored[next]) << "trial " << trial << ": " << now;
+    }
+    (line == kLine[was] ? keptOld : gotNew)++;
   }
+  std::cout << c.what << ": " << trials << " kills, " << keptOld << " kept the old directory, "
+            << gotNew << " gave the new one\n";
   // The kills fell both before the new file was in place and after.
   EXPECT_GT(keptOld, 0);
   EXPECT_GT(gotNew, 0);
 }
 
-TEST_F(PathChangeKill, AWriteEndedBySigxfszLeavesTheOldFileAlone) {
-  const Writer first = start(kTyped[0]);
-  wait(first);
-  ASSERT_EQ(fileBytes(), kStored[0]);
-  for (int trial = 0; trial < 20; ++trial) {
-    const Writer run = start(kTyped[1], "8");  // far less than the new line
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PathChangeKills,
+    ::testing::Values(KillCase{"process_disk", Kill::Process, Place::Disk, Way::Replace},
+                      KillCase{"group_disk", Kill::Group, Place::Disk, Way::Replace},
+                      KillCase{"process_tmpfs", Kill::Process, Place::Tmpfs, Way::Replace},
+                      KillCase{"group_tmpfs", Kill::Group, Place::Tmpfs, Way::Replace},
+                      KillCase{"in_place_process_disk", Kill::Process, Place::Disk, Way::InPlace},
+                      KillCase{"in_place_group_disk", Kill::Group, Place::Disk, Way::InPlace},
+                      KillCase{"in_place_process_tmpfs", Kill::Process, Place::Tmpfs, Way::InPlace},
+                      KillCase{"in_place_group_tmpfs", Kill::Group, Place::Tmpfs, Way::InPlace},
+                      KillCase{"named_process_disk", Kill::Process, Place::Disk,
+                               Way::NamedTemporary},
+                      KillCase{"named_group_disk", Kill::Group, Place::Disk, Way::NamedTemporary}),
+    [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.what; });
+
+struct LimitCase {
+  const char* what;
+  Way way;
+  const char* limit;  // more than the old file, less than the new one
+  friend void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class PathChangeLimit : public PathChangeKill, public ::testing::WithParamInterface<LimitCase> {};
+
+// A file that may not grow makes the write fail, not the process end: the ROM
+// screen says why, and path.cfg keeps its old bytes, alone.
+TEST_P(PathChangeLimit, AWriteStoppedByTheFileSizeLimitKeepsTheOldFileAndSaysWhy) {
+  prepare(Place::Disk, GetParam().way);
+  for (int trial = 0; trial < 5; ++trial) {
+    const Writer run = start(kTyped[1], {"--file-size-limit", GetParam().limit});
     const int status = wait(run);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "status " << status;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "status " << status;
     ASSERT_EQ(fileBytes(), kStored[0]) << "trial " << trial;
     ASSERT_EQ(entries(), std::vector<std::string>{"path.cfg"}) << "trial " << trial;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, PathChangeLimit,
+                         ::testing::Values(LimitCase{"replace", Way::Replace, "8"},
+                                           LimitCase{"in_place", Way::InPlace, "20"}),
+                         [](const ::testing::TestParamInfo<LimitCase>& info) {
+                           return info.param.what;
+                         });
 
 }  // namespace
 }  // namespace vanto

@@ -4,6 +4,9 @@
 #include "screens/path_file.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <optional>
 #include <ostream>
@@ -124,6 +127,62 @@ TEST_F(PathChange, CreatesAMissingFile) {
   console.typeLine("C:\\ROMS");
   changeRomPath(console, state);
   EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
+}
+
+// A NUL byte or a line end in the directory would split or cut path.cfg's one
+// line: the write is refused before the file is opened, and the file is kept.
+TEST_F(PathChange, ADirectoryWithACodeTheLineCannotCarryIsRefused) {
+  writeFile("path.cfg", "\"C:\\ROMS\\\"\r\n");
+  HeadlessConsole console;
+  for (const char code : {'\0', '\n', '\r'}) {
+    SCOPED_TRACE(static_cast<int>(code));
+    try {
+      writeRomPath(console, std::string("C:\\A") + code + "B\\");
+      FAIL() << "stored";
+    } catch (const PlatformError& error) {
+      EXPECT_EQ(error.message, "path.cfg não foi gravado: o caminho tem o código " +
+                                   std::to_string(static_cast<int>(code)) +
+                                   ", que o arquivo não guarda");
+    }
+    EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
+    EXPECT_EQ(entryCount(), 1u);
+  }
+}
+
+// The path.cfg that a run by root leaves (owned by root, mode 0600) cannot be
+// read by the user: the screen is told why, and "?" keeps the file and uses the
+// typed directory. The user is "nobody", in a child, when the test runs as root.
+TEST_F(PathChange, APathFileTheUserMayNotReadIsToldAndKept) {
+  constexpr uid_t kNobody = 65534;
+  writeFile("path.cfg", "\"C:\\ROMS\\\"\r\n");
+  ASSERT_EQ(::chmod("path.cfg", 0600), 0);
+  if (::geteuid() != 0) GTEST_SKIP() << "a file of another user takes root to make";
+  ASSERT_EQ(::chown(dir().c_str(), kNobody, kNobody), 0);
+  const std::string directory = dir().string();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(2);
+    HeadlessConsole console;
+    const RomPathFile file = readRomPath(console);
+    if (file.romPath || file.problem != cp850::fromUtf8("Não foi possível ler path.cfg em " +
+                                                        directory + ": Acesso negado")) {
+      ::_exit(3);
+    }
+    ProgramState state(console);
+    console.typeLine("D:\\JOGOS");
+    changeRomPath(console, state);
+    if (state.rom.unsavedPath != "D:\\JOGOS\\") ::_exit(4);
+    if (state.rom.unsavedMessage !=
+        cp850::fromUtf8("Não foi possível gravar path.cfg em " + directory + ": Acesso negado")) {
+      ::_exit(5);
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
+  EXPECT_EQ(entryCount(), 1u);
 }
 
 }  // namespace

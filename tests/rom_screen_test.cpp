@@ -486,6 +486,110 @@ TEST_F(RomScreenTest, APathFileThatCannotBeWrittenIsKeptAndTheTypedDirectoryUsed
   EXPECT_TRUE(cellsBlank(console.raster(), 5, 1, 80));
 }
 
+// Rows 5 and 7, where a note about path.cfg goes, as one text.
+std::string noteText(const Raster& raster) {
+  std::string text;
+  for (int row : {5, 7}) {
+    std::string cells = cp850::toUtf8(testing::screenText(raster, row, 2, 79));
+    cells.erase(cells.find_last_not_of(' ') + 1);
+    if (!cells.empty()) text += (text.empty() ? "" : " ") + cells;
+  }
+  return text;
+}
+
+struct OddFileCase {
+  const char* what;
+  void (*make)();      // makes path.cfg in the current directory
+  bool (*isIntact)();  // whether it is still what make() made
+  const char* reason;  // UTF-8
+  friend void PrintTo(const OddFileCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class RomScreenOddPathFile : public RomScreenTest,
+                             public ::testing::WithParamInterface<OddFileCase> {};
+
+// A path.cfg that is no regular file is told on rows 5 and 7 and the current
+// directory is listed; "?" then says it cannot be replaced, writes nothing over
+// it, and lists and uses the typed directory for the run.
+TEST_P(RomScreenOddPathFile, IsToldAndNeverWrittenOver) {
+  const OddFileCase& c = GetParam();
+  c.make();
+  console.typeLine("?");
+  ASSERT_EQ(runRomScreen(recorder, state), Screen::ChangeRomPath);
+  EXPECT_EQ(commands.front(), "dir *.gb* /on /w |more");
+  EXPECT_TRUE(
+      cellsShow(console.raster(), 6, 2, "O path atual eh " + dir().string() + " para mudar", 2));
+  EXPECT_EQ(noteText(console.raster()),
+            "Não foi possível ler path.cfg em " + dir().string() + ": " + c.reason);
+
+  for (const char* line : {"D:\\JOGOS", "MELDAX"}) console.typeLine(line);
+  ASSERT_EQ(changeRomPath(recorder, state), Screen::RomScreen);
+  EXPECT_EQ(runUntilMainMenu(), Screen::MainMenu);
+  EXPECT_EQ(commands.back(), "dir D:\\JOGOS\\*.gb* /on /w |more");
+  EXPECT_EQ(state.settings.romPath + state.settings.romName, "D:\\JOGOS\\MELDAX.*");
+  EXPECT_EQ(noteText(console.raster()),
+            "Não foi possível gravar path.cfg em " + dir().string() + ": " + c.reason);
+  EXPECT_TRUE(c.isIntact());
+  EXPECT_EQ(entryCount(), std::string(c.what) == "link_loop" ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RomScreenOddPathFile,
+    ::testing::Values(
+        OddFileCase{"fifo", [] { ::mkfifo("path.cfg", 0644); },
+                    [] { return std::filesystem::is_fifo("path.cfg"); }, "Não é um arquivo comum"},
+        OddFileCase{"link_to_dev_zero",
+                    [] { std::filesystem::create_symlink("/dev/zero", "path.cfg"); },
+                    [] { return std::filesystem::read_symlink("path.cfg") == "/dev/zero"; },
+                    "Não é um arquivo comum"},
+        OddFileCase{"directory", [] { std::filesystem::create_directory("path.cfg"); },
+                    [] { return std::filesystem::is_directory("path.cfg"); },
+                    "É uma pasta, não um arquivo"},
+        OddFileCase{"link_loop",
+                    [] {
+                      std::filesystem::create_symlink("other.cfg", "path.cfg");
+                      std::filesystem::create_symlink("path.cfg", "other.cfg");
+                    },
+                    [] { return std::filesystem::read_symlink("path.cfg") == "other.cfg"; },
+                    "Links simbólicos demais no caminho"}),
+    [](const ::testing::TestParamInfo<OddFileCase>& info) { return info.param.what; });
+
+struct UnstorableCase {
+  const char* what;
+  std::string typed;  // UTF-8: the screen's glyph of the code
+  int code;
+  friend void PrintTo(const UnstorableCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class RomScreenUnstorablePath : public RomScreenTest,
+                                public ::testing::WithParamInterface<UnstorableCase> {};
+
+// A directory holding a code that path.cfg's one line cannot carry would split
+// the line: it is not stored, path.cfg keeps its line, the note says why, and
+// the directory is listed and used for the run.
+TEST_P(RomScreenUnstorablePath, IsNotStoredAndPathFileIsKept) {
+  const UnstorableCase& c = GetParam();
+  givenPathFile("C:\\ROMS\\");
+  for (const std::string& line : {std::string("?"), c.typed, std::string("x")}) {
+    console.typeLine(line);
+  }
+  EXPECT_EQ(runUntilMainMenu(), Screen::MainMenu);
+  EXPECT_EQ(readFile("path.cfg"), "\"C:\\ROMS\\\"\r\n");
+  EXPECT_EQ(entryCount(), 1u);
+  const std::string stored = cp850::fromUtf8(c.typed) + "\\";
+  EXPECT_EQ(state.settings.romPath, stored);
+  EXPECT_EQ(commands.back(), "dir " + stored + "*.gb* /on /w |more");
+  EXPECT_EQ(noteText(console.raster()), "path.cfg não foi gravado: o caminho tem o código " +
+                                            std::to_string(c.code) + ", que o arquivo não guarda");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RomScreenUnstorablePath,
+                         ::testing::Values(UnstorableCase{"line_feed", "C:\\ROMS\\a◙b", 10},
+                                           UnstorableCase{"carriage_return", "/home/ana/♪", 13}),
+                         [](const ::testing::TestParamInfo<UnstorableCase>& info) {
+                           return info.param.what;
+                         });
+
 // Tab at the ROM-name prompt completes the ROM names of the listed directory, and
 // at the path prompt the directory names of the path typed so far.
 class RomScreenTab : public RomScreenTest {

@@ -12,6 +12,16 @@ const std::string kLineCut =
 const std::string kNulByte =
     cp850::fromUtf8("path.cfg: a primeira linha tem um byte nulo; o caminho foi ignorado");
 
+// The codes that path.cfg's one line cannot carry: a NUL ends a name for the
+// host, and a line end would split the line, so that the next read would find a
+// directory cut short.
+constexpr char kCodesNoLineCarries[] = {'\0', '\n', '\r'};
+
+std::string unstorableNote(char code) {
+  return "path.cfg não foi gravado: o caminho tem o código " +
+         std::to_string(static_cast<unsigned char>(code)) + ", que o arquivo não guarda";
+}
+
 }  // namespace
 
 std::string romPathFromLine(const std::string& line) {
@@ -21,9 +31,17 @@ std::string romPathFromLine(const std::string& line) {
 }
 
 RomPathFile readRomPath(Console& console) {
-  if (!console.openRead(kPathFileName)) return {};
-  std::optional<std::string> line = console.readLine();
-  console.close();
+  std::optional<std::string> line;
+  try {
+    if (!console.openRead(kPathFileName)) return {};
+    line = console.readLine();
+    console.close();
+  } catch (const PlatformError& error) {
+    // A path.cfg that is no regular file or that may not be read names no
+    // directory; the screen says why and goes on.
+    console.close();
+    return {std::nullopt, cp850::fromUtf8(error.message)};
+  }
   if (!line) return {};
   RomPathFile file;
   if (line->size() > kLineLimit) {
@@ -36,6 +54,9 @@ RomPathFile readRomPath(Console& console) {
 }
 
 void writeRomPath(Console& console, const std::string& romPath) {
+  for (const char code : kCodesNoLineCarries) {
+    if (romPath.find(code) != std::string::npos) throw PlatformError{unstorableNote(code)};
+  }
   console.openWrite(kPathFileName);
   console.writeQuoted(romPath);
   console.close();

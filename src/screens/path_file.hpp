@@ -29,12 +29,16 @@ struct RomPathFile {
 
 // Reads the first line of the file. A line longer than the channel's limit is
 // cut there, and one holding a NUL byte, which no directory name can, names no
-// directory; either is told in `problem`.
+// directory; either is told in `problem`. So is a file that cannot be read at
+// all (a directory, a FIFO, a device, a loop of links, no read permission),
+// which names no directory either.
 RomPathFile readRomPath(Console& console);
 
 // Replaces the file with one quoted line holding `romPath` byte for byte. The
 // file channel puts the new version in place only on close, so the old file
-// stays whole until then; a failure throws PlatformError and keeps it.
+// stays whole until then; a failure throws PlatformError and keeps it. A
+// directory holding a code the line cannot carry (NUL, CR or LF; the screen
+// shows LF as "◙") is refused the same way, before the file is opened.
 void writeRomPath(Console& console, const std::string& romPath);
 
 }  // namespace vanto

@@ -1,33 +1,24 @@
 #pragma once
-// The console's one text-file channel.
-//
-// A file opened for writing is replaced whole when it is closed, after its bytes
-// are on the disk: a crash, a kill or a full disk leaves either the old file or
-// the new one, never an empty or half-written one, and no other file beside it.
-// The new version is written to a file with no name (O_TMPFILE) that only gets one
-// when it is complete, and is renamed over the old one at once, by a child that a
-// kill of this process cannot stop between the two steps. Where the file
-// system has no unnamed files, it is written to a hidden temporary beside the old
-// one; such temporaries left by a process that was killed are removed by the next
-// write. A file that is write-protected is refused and kept. A writable file in a
-// directory where no new file may be made is rewritten in place.
+// The console's one text-file channel: a line reader, and a writer whose file is
+// replaced whole when it is closed (file_replacement.hpp says how).
 //
 // Reading takes only regular files (a FIFO or a device could block the program
 // for ever) and hands out lines of at most kLineLimit bytes, in time linear in
-// the bytes read.
+// the bytes read. Opening a file to read it also removes the temporaries that a
+// killed writer of it left behind.
 
-#include <sys/types.h>
-
+#include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/host/file_replacement.hpp"
 
 namespace vanto {
 
 class FileChannel {
  public:
-  // How a written file is put in place. The unnamed way is taken where the file
-  // system allows it; tests ask for the named one to see the other path work.
-  enum class Temporaries { Unnamed, Named };
+  // How a written file is put in place.
+  using Temporaries = FileReplacement::Temporaries;
 
   explicit FileChannel(Temporaries temporaries = Temporaries::Unnamed)
       : temporaries_(temporaries) {}
@@ -59,17 +50,7 @@ class FileChannel {
 
  private:
   enum class Mode { Closed, Reading, Writing };
-  // Where the new version is written until close().
-  enum class Target { Unnamed, NamedTemporary, InPlace };
 
-  [[noreturn]] void failWrite(const std::string& reason);
-  [[noreturn]] void failWrite(int error);
-  bool openTemporary();
-  bool openNamedTemporary();
-  void commitUnnamed();
-  void commitNamed();
-  void commitInPlace();
-  void writePending();
   bool fillBuffer();
   void skipRestOfLine();
 
@@ -79,11 +60,8 @@ class FileChannel {
   std::string name_;  // as the program gave it
 
   // Writing.
-  Target target_ = Target::Unnamed;
-  std::string tempPath_;  // a named temporary's path, while it exists
-  std::string pending_;   // the new version's bytes, written on close()
-  bool replacesOld_ = false;
-  mode_t oldMode_ = 0;
+  std::unique_ptr<FileReplacement> replacement_;
+  std::string pending_;  // the new version's bytes, written on close()
 
   // Reading.
   std::string buffer_;       // read ahead, not yet handed out
