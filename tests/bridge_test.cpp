@@ -20,7 +20,6 @@
 
 #include "bridge/play_request.hpp"
 #include "bridge/rom_lookup.hpp"
-#include "bridge/window_scale.hpp"
 #include "platform/text/utf8.hpp"
 #include "support/temp_folder.hpp"
 
@@ -333,50 +332,6 @@ TEST_F(BridgeFixture, ListsTheOtherMatchesOnOneLineOfTheScreen) {
   const std::size_t shown = std::count(others.begin(), others.end(), ',') + 1;
   EXPECT_TRUE(others.ends_with(" e mais " + std::to_string(29 - shown))) << others;
   EXPECT_LT(vanto::utf8::decode(others, vanto::utf8::BadByte::Kept).size(), 80u) << others;
-}
-
-TEST(BridgeWindowScale, TheLargestWholeScaleThatFitsTheUsableArea) {
-  struct Case {
-    std::optional<nirk::DesktopArea> usable;
-    int scale;
-  };
-  const Case cases[] = {
-      {std::nullopt, 3},  // no desktop to ask
-      {nirk::DesktopArea{1280, 1024}, 6},
-      {nirk::DesktopArea{1280, 994}, 6},   // a panel takes 30 rows
-      {nirk::DesktopArea{3840, 2160}, 6},  // mGBA's largest
-      {nirk::DesktopArea{1920, 1053}, 6},
-      {nirk::DesktopArea{1366, 741}, 4},  // 5 would leave no room for the title bar
-      {nirk::DesktopArea{1024, 768}, 5},
-      {nirk::DesktopArea{800, 600}, 3},
-      {nirk::DesktopArea{640, 480}, 3},
-      {nirk::DesktopArea{320, 240}, 1},
-      {nirk::DesktopArea{100, 100}, 1},  // too small for any: the smallest
-      {nirk::DesktopArea{0, 0}, 3},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(nirk::scaleToFit(c.usable), c.scale)
-        << (c.usable ? std::to_string(c.usable->width) + "x" + std::to_string(c.usable->height)
-                     : "unknown");
-  }
-}
-
-TEST(BridgeWindowScale, ReadsTheFullScreenSettingOfMgbasConfiguration) {
-  const std::pair<const char*, bool> cases[] = {
-      {"", false},
-      {"fullscreen=1\n", true},
-      {"fullscreen = 1\r\n", true},
-      {"fullscreen=0\n", false},
-      {"[ports.sdl]\nfullscreen=1\n", true},
-      {"[ports.qt]\nfullscreen=1\n", false},                 // another program's
-      {"[gb.GAME]\nfullscreen=1\n", false},                  // one game's
-      {"fullscreen=1\n[ports.sdl]\nfullscreen=0\n", false},  // the port's own wins
-      {"[ports.sdl]\nfullscreen=0\n[ports.qt]\n", false},
-      {"fullscreenx=1\nvolume=1\n", false},
-  };
-  for (const auto& [config, fullScreen] : cases) {
-    EXPECT_EQ(nirk::configAsksForFullScreen(config), fullScreen) << config;
-  }
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ bridge/player/libretro_core.cpp|#include <libretro.h>|pass
 bridge/nirk_main.cpp|#include <libretro.h>|fail
 bridge/nirk_main.cpp|#include <SDL.h>|fail
 bridge/nirk_main.cpp|#include "platform/media/display.hpp"|fail
-bridge/desktop.cpp|#include <X11/Xlib.h>|pass
+bridge/nirk_main.cpp|#include <X11/Xlib.h>|fail
 bridge/rom_lookup.cpp|#include "platform/text/name_pattern.hpp"|pass
 bridge/rom_lookup.cpp|#include "platform/shell/dir_command.hpp"|fail
 bridge/player/libretro_core.cpp|#include <libretro-common/libretro.h>|pass
