@@ -25,7 +25,8 @@ ln -s "$work/links/relative" "$work/links/chained"
 ln -s "$plain" "$work/prefix-link"
 data="$work/data home"
 
-# Each case: the folder it is started from, then the command.
+# Each case: the folder it is started from, then the command; $work/links is on
+# PATH.
 cases=(
   "$work/elsewhere|$plain/libexec/vanto/vanto-desktop"
   "$plain|sh libexec/vanto/vanto-desktop"
@@ -35,12 +36,14 @@ cases=(
   "$work/elsewhere|$work/links/relative"
   "$work/links|./chained"
   "$work|sh prefix-link/libexec/vanto/vanto-desktop"
+  "$work/elsewhere|chained"
 )
 for entry in "${cases[@]}"; do
   from=${entry%%|*}
   read -r -a command <<<"${entry#*|}"
   rm -rf "$data"
-  output=$(cd "$from" && XDG_DATA_HOME="$data" "${command[@]}" one "two words" 2>&1) ||
+  output=$(cd "$from" &&
+    PATH="$work/links:$PATH" XDG_DATA_HOME="$data" "${command[@]}" one "two words" 2>&1) ||
     fail "from $from, '${command[*]}' failed: $output"
   [ "$output" = "ran in $data/vanto with one two words" ] ||
     fail "from $from, '${command[*]}' said: $output"
