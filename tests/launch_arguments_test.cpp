@@ -22,6 +22,7 @@
 #include "screens/rom_name.hpp"
 #include "screens/sound_args.hpp"
 #include "support/cell_reader.hpp"
+#include "support/nirk_stand_in.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vanto {
@@ -138,22 +139,6 @@ const std::vector<ArgumentCase> kCases = {
 
 class LaunchArguments : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = temp_.path();
-    fs::create_directories(dir_ / "bin");
-    const fs::path standIn = fs::path(VANTO_BINARY_DIR) / "test-helpers" / "nirk_stand_in";
-    ASSERT_TRUE(fs::exists(standIn)) << standIn;
-    fs::create_symlink(standIn, dir_ / "bin" / "nirk");
-    const char* path = std::getenv("PATH");
-    oldPath_ = path ? path : "";
-    ::setenv("PATH", ((dir_ / "bin").string() + ":" + oldPath_).c_str(), 1);
-    ::setenv("NIRK_ARGS_FILE", (dir_ / "nirk-args").c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("PATH", oldPath_.c_str(), 1);
-    ::unsetenv("NIRK_ARGS_FILE");
-  }
-
   std::string withFolder(const std::string& text) const {
     std::string result;
     for (char c : text) result += (c == '@') ? dir_.string() : std::string(1, c);
@@ -165,7 +150,7 @@ class LaunchArguments : public ::testing::Test {
     LaunchSettings& settings = state.settings;
     settings.romPath = romPathFromLine(withFolder(c.pathLine));
     settings.romName = romNameWithPattern(c.typedName);
-    settings.soundArgs = buildSoundArgs("on", "on", c.volume);
+    settings.soundArgs = buildSoundArgs(SoundChoice::on, SoundChoice::on, c.volume);
     state.backgroundFile = c.background;
     if (!c.background.empty()) settings.videoArgs = " -background " + c.background;
     AdvancedOptions options;
@@ -173,23 +158,17 @@ class LaunchArguments : public ::testing::Test {
     settings.optionArgs = optionArgsFor(options);
   }
 
-  // Each argument on a line of its own, then "--", as the stand-in writes it.
-  std::vector<std::string> recorded() const {
-    std::ifstream in(dir_ / "nirk-args");
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> recorded() const { return nirk_.argumentsReceived(); }
 
   testing::TempFolder temp_;
-  fs::path dir_;
-  std::string oldPath_;
+  fs::path dir_ = temp_.path();
+  testing::NirkStandIn nirk_{dir_};
 };
 
 TEST_F(LaunchArguments, EachTypedValueArrivesByteForByte) {
   for (const ArgumentCase& c : kCases) {
     SCOPED_TRACE(c.what);
-    fs::remove(dir_ / "nirk-args");
+    fs::remove(nirk_.recordFile());
     HeadlessConsole console;
     console.setGraphicsMode();
     ProgramState state{console};

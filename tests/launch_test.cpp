@@ -18,6 +18,7 @@
 #include "platform/text/cp850.hpp"
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
+#include "support/nirk_stand_in.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vanto {
@@ -200,34 +201,11 @@ TEST_F(LaunchTest, WaitsForAKeyAfterTheEmulator) {
 // The real interpreter and a stand-in emulator found through PATH.
 class LaunchRunTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = temp.path();
-    std::filesystem::create_directories(dir / "bin");
-    const std::filesystem::path standIn =
-        std::filesystem::path(VANTO_BINARY_DIR) / "test-helpers" / "nirk_stand_in";
-    ASSERT_TRUE(std::filesystem::exists(standIn)) << standIn;
-    std::filesystem::create_symlink(standIn, dir / "bin" / "nirk");
-    argsFile = dir / "nirk-args";
-    const char* path = std::getenv("PATH");
-    oldPath = path ? path : "";
-    ::setenv("PATH", ((dir / "bin").string() + ":" + oldPath).c_str(), 1);
-    ::setenv("NIRK_ARGS_FILE", argsFile.c_str(), 1);
-  }
-  void TearDown() override {
-    ::setenv("PATH", oldPath.c_str(), 1);
-    ::unsetenv("NIRK_ARGS_FILE");
-  }
-  std::vector<std::string> argumentsReceived() const {
-    std::ifstream in(argsFile);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
+  std::vector<std::string> argumentsReceived() const { return nirk.argumentsReceived(); }
 
   testing::TempFolder temp;
-  std::filesystem::path dir;
-  std::filesystem::path argsFile;
-  std::string oldPath;
+  std::filesystem::path dir = temp.path();
+  testing::NirkStandIn nirk{dir};
 };
 
 TEST_F(LaunchRunTest, EmptySettingsRunTheEmulatorWithNoArguments) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/text/cp850.hpp"
+#include "support/scoped_environment.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vanto {
@@ -105,17 +106,10 @@ TEST_F(NameCompletion, OffersOnlyNamesThatReachTheHostAsThemselves) {
 }
 
 TEST_F(NameCompletion, ALeadingTildeIsTheHomeFolder) {
-  const char* saved = std::getenv("HOME");
-  const std::string previous = saved ? saved : "";
-  setenv("HOME", dir().c_str(), 1);
+  const testing::ScopedHome home(dir().string());
   EXPECT_EQ(folderChoices("~/ro"), (Names{"~/roms/"}));
   EXPECT_EQ(folderChoices("~\\roms\\ma"), (Names{"~\\roms\\mapas\\"}));
   EXPECT_EQ(fileNameChoices("~/roms/", "*.gb*", "z"), (Names{"Zelda.GB"}));
-  if (saved) {
-    setenv("HOME", previous.c_str(), 1);
-  } else {
-    unsetenv("HOME");
-  }
 }
 
 }  // namespace

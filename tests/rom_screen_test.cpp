@@ -22,6 +22,7 @@
 #include "support/cell_reader.hpp"
 #include "support/golden.hpp"
 #include "support/key_script.hpp"
+#include "support/scoped_environment.hpp"
 #include "support/screen_fixture.hpp"
 #include "support/temp_folder.hpp"
 
@@ -366,19 +367,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<NoteCase>& info) { return info.param.what; });
 
 TEST_F(RomScreenTest, ALeadingTildeAtThePathPromptStandsForTheHomeDirectory) {
-  const char* previousHome = std::getenv("HOME");
-  const std::string savedHome = previousHome ? previousHome : "";
-  ::setenv("HOME", "/home/ana", 1);
+  const testing::ScopedHome home("/home/ana");
   for (const char* line :
        {"?", "~/jogos", "?", "~", "?", "~\\gb", "?", "~ana", "?", "/srv/~/x", "x"}) {
     console.typeLine(line);
   }
   runUntilMainMenu();
-  if (previousHome) {
-    ::setenv("HOME", savedHome.c_str(), 1);
-  } else {
-    ::unsetenv("HOME");
-  }
   EXPECT_EQ(commands,
             (std::vector<std::string>{
                 "dir *.gb* /on /w |more", "dir /home/ana/jogos\\*.gb* /on /w |more",
@@ -399,19 +393,12 @@ class RomPathEnd : public RomScreenTest, public ::testing::WithParamInterface<Pa
 // A typed directory of any form ends in one "\\", as path.cfg has always stored
 // it; the path row, the listing and path.cfg all show it so.
 TEST_P(RomPathEnd, TheTypedDirectoryEndsInABackslash) {
-  const char* previousHome = std::getenv("HOME");
-  const std::string savedHome = previousHome ? previousHome : "";
-  ::setenv("HOME", "/home/ana", 1);
+  const testing::ScopedHome home("/home/ana");
   givenPathFile("C:\\ROMS\\");
   for (const std::string& line : {std::string("?"), GetParam().typed, std::string("x")}) {
     console.typeLine(line);
   }
   runUntilMainMenu();
-  if (previousHome) {
-    ::setenv("HOME", savedHome.c_str(), 1);
-  } else {
-    ::unsetenv("HOME");
-  }
   EXPECT_EQ(state.settings.romPath, GetParam().stored);
   EXPECT_EQ(commands.back(), "dir " + GetParam().stored + "*.gb* /on /w |more");
   EXPECT_EQ(readFile("path.cfg"), "\"" + GetParam().stored + "\"\r\n");

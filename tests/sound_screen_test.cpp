@@ -13,6 +13,7 @@
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
 #include "screens/screens.hpp"
+#include "screens/sound_args.hpp"
 #include "support/call_recorder.hpp"
 #include "support/cell_reader.hpp"
 #include "support/golden.hpp"
@@ -88,6 +89,39 @@ class SoundScreenTest : public testing::ScreenFixture {
     EXPECT_EQ(visit(), std::nullopt);
   }
 };
+
+// Every combination of the choices and the volume, straight from the switch
+// builder: the switch texts are the emulator's, byte for byte, the trailing blank
+// of " -stereo 2 " included.
+TEST(SoundArgs, EveryCombinationGivesItsSwitches) {
+  using enum SoundChoice;
+  struct Case {
+    SoundChoice sound;
+    SoundChoice stereo;
+    const char* volume;
+    const char* args;
+  };
+  const std::vector<Case> cases = {
+      {off, on, "", " -sound 0"},
+      {off, off, "7", " -sound 0"},
+      {off, inverted, "10", " -sound 0"},
+      {on, on, "", ""},
+      {on, on, "10", ""},
+      {on, on, "7", " -volume 7"},
+      {on, off, "", " -stereo 0"},
+      {on, off, "10", " -stereo 0"},
+      {on, off, "7", " -stereo 0 -volume 7"},
+      {on, inverted, "", " -stereo 2 "},
+      {on, inverted, "10", " -stereo 2 "},
+      {on, inverted, "5", " -stereo 2  -volume 5"},
+      {on, on, "010", " -volume 010"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(buildSoundArgs(c.sound, c.stereo, c.volume), c.args)
+        << static_cast<int>(c.sound) << " " << static_cast<int>(c.stereo) << " " << c.volume;
+  }
+  EXPECT_STREQ(kStereoInvertedSwitch, " -stereo 2 ");
+}
 
 struct ResultCase {
   const char* what;

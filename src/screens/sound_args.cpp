@@ -2,13 +2,12 @@
 
 namespace vanto {
 
-std::string buildSoundArgs(const std::string& sound, const std::string& stereo,
-                           const std::string& volume) {
+std::string buildSoundArgs(SoundChoice sound, SoundChoice stereo, const std::string& volume) {
+  if (sound == SoundChoice::off) return kSoundOffSwitch;
   std::string args;
-  if (sound == "off") args += " -sound 0";
-  if (sound == "on" && stereo == "off") args += " -stereo 0";
-  if (sound == "on" && stereo == "inv") args += " -stereo 2 ";
-  if (!volume.empty() && volume != "10" && sound == "on") args += " -volume " + volume;
+  if (stereo == SoundChoice::off) args += kStereoOffSwitch;
+  if (stereo == SoundChoice::inverted) args += kStereoInvertedSwitch;
+  if (!volume.empty() && volume != "10") args += kVolumeSwitch + volume;
   return args;
 }
 

@@ -1,4 +1,5 @@
 #include <string>
+#include <vector>
 
 #include "core/settings_header.hpp"
 #include "input/hit_box.hpp"
@@ -24,11 +25,29 @@ const std::string kVolumePromptBlank = cp850::fromUtf8("Volume do som (0-15)    
 constexpr int kSelected = 15;
 constexpr int kUnselected = 8;
 
-constexpr HitBox kSoundYesBox = markBox(5, 25);
-constexpr HitBox kSoundNoBox = markBox(5, 31);
-constexpr HitBox kStereoYesBox = markBox(7, 25);
-constexpr HitBox kStereoNoBox = markBox(7, 31);
-constexpr HitBox kStereoInvertedBox = markBox(7, 37);
+// One "■" item of a choice row: the choice it stands for, the column it is drawn
+// at and its text. Its hit box is the mark's own (markBox).
+struct ChoiceMark {
+  SoundChoice choice;
+  int column;
+  const std::string* text;
+};
+
+// A row of choices. A click on a mark sets the row's choice and draws its marks
+// again, the chosen one bright, in the order the row lists them: "■NAO" first,
+// as the screen has always redrawn them. The marks never overlap, so the order
+// they are tested in makes no difference.
+struct ChoiceRow {
+  int row;
+  std::vector<ChoiceMark> marks;
+};
+
+const ChoiceRow kSoundChoices{5, {{SoundChoice::off, 31, &kNo}, {SoundChoice::on, 25, &kYes}}};
+const ChoiceRow kStereoChoices{7,
+                               {{SoundChoice::off, 31, &kNo},
+                                {SoundChoice::on, 25, &kYes},
+                                {SoundChoice::inverted, 37, &kInverted}}};
+
 constexpr HitBox kVolumeBox = markBox(9, 25);
 constexpr HitBox kContinueBox = irregular_boxes::kSoundContinue;
 
@@ -61,6 +80,19 @@ std::string parenthesised(const std::string& volume) {
   return "(" + volume.substr(0, kShownVolumeCells - 5) + "...)";
 }
 
+// The row's choice after this poll, and its marks drawn again when one was hit.
+void pollChoiceRow(Console& console, const ChoiceRow& row, const MouseState& sample,
+                   SoundChoice& setting) {
+  for (const ChoiceMark& hit : row.marks) {
+    if (!markBox(row.row, hit.column).hitBy(sample)) continue;
+    setting = hit.choice;
+    for (const ChoiceMark& mark : row.marks) {
+      printAt(console, row.row, mark.column, mark.choice == setting ? kSelected : kUnselected,
+              *mark.text);
+    }
+  }
+}
+
 void askVolume(Console& console, std::string& volumeSetting) {
   const std::string previous = volumeSetting;
   console.locate(13, 2);
@@ -82,41 +114,15 @@ void askVolume(Console& console, std::string& volumeSetting) {
 Screen runSoundScreen(Console& console, ProgramState& state) {
   state.settings.soundArgs = "";
   drawLayout(console);
-  std::string soundSetting = "on";
-  std::string stereoSetting = "on";
+  SoundChoice soundSetting = SoundChoice::on;
+  SoundChoice stereoSetting = SoundChoice::on;
 
   for (;;) {
     state.mouse(3);
     const MouseState sample = state.mouse.state();
 
-    if (kSoundYesBox.hitBy(sample)) {
-      soundSetting = "on";
-      printAt(console, 5, 31, kUnselected, kNo);
-      printAt(console, 5, 25, kSelected, kYes);
-    }
-    if (kSoundNoBox.hitBy(sample)) {
-      soundSetting = "off";
-      printAt(console, 5, 31, kSelected, kNo);
-      printAt(console, 5, 25, kUnselected, kYes);
-    }
-    if (kStereoYesBox.hitBy(sample)) {
-      stereoSetting = "on";
-      printAt(console, 7, 31, kUnselected, kNo);
-      printAt(console, 7, 25, kSelected, kYes);
-      printAt(console, 7, 37, kUnselected, kInverted);
-    }
-    if (kStereoNoBox.hitBy(sample)) {
-      stereoSetting = "off";
-      printAt(console, 7, 31, kSelected, kNo);
-      printAt(console, 7, 25, kUnselected, kYes);
-      printAt(console, 7, 37, kUnselected, kInverted);
-    }
-    if (kStereoInvertedBox.hitBy(sample)) {
-      stereoSetting = "inv";
-      printAt(console, 7, 31, kUnselected, kNo);
-      printAt(console, 7, 25, kUnselected, kYes);
-      printAt(console, 7, 37, kSelected, kInverted);
-    }
+    pollChoiceRow(console, kSoundChoices, sample, soundSetting);
+    pollChoiceRow(console, kStereoChoices, sample, stereoSetting);
     if (kVolumeBox.hitBy(sample)) askVolume(console, state.volumeSetting);
     if (kContinueBox.hitBy(sample)) break;
 
