@@ -335,7 +335,88 @@ TEST(CommandInterpreter, DoesNotWaitForAChildTheProgramLeftBehind) {
   EXPECT_EQ(rows[0], "before");
   EXPECT_EQ(rows[2], "after");
   ASSERT_EQ(rows[1].rfind("orphan ", 0), 0u);
-  kill(std::stoi(rows[1].substr(7)), SIGKILL);
+}
+
+// Whether a process still runs: one that has ended but is not reaped yet (its
+// parent gone first) does not.
+bool processRuns(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string stat;
+  if (!std::getline(in, stat)) return false;
+  const std::size_t nameEnd = stat.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] != 'Z';
+}
+
+// The process number a run showed after "left ", or 0.
+pid_t leftBehind(const std::string& shown) {
+  const std::size_t at = shown.find("left ");
+  return at == std::string::npos ? 0 : std::stoi(shown.substr(at + 5));
+}
+
+// A game that ends, even with status 0, takes with it whatever it left behind:
+// in its group, in a group or a session of its own, and one that pays no
+// attention to SIGTERM. Each was started by a child that has ended, so it comes
+// back to the program, which reaps it.
+// A nirk of its own, a shell script that starts `background` with "&", tells
+// "WORD PID" of it once it runs as sleep (in a session of its own, where asked:
+// setsid takes a moment to get there), then runs `end`.
+std::string leavingScript(const std::string& background, const std::string& word, bool ownSession,
+                          const std::string& end) {
+  const std::string fields = ownSession ? "2,6" : "2";
+  const std::string wanted = ownSession ? "(sleep) $!" : "(sleep)";
+  return "#!/bin/sh\n" + background + " &\n" + "until [ \"$(cut -d' ' -f" + fields +
+         " /proc/$!/stat)\" = \"" + wanted + "\" ]; do [ -e /proc/$! ] || exit 9; done\n" +
+         "echo \"" + word + " $!\"\n" + end + "\n";
+}
+
+TEST(CommandInterpreter, AChildThatEndsTakesWhatItLeftBehind) {
+  struct Case {
+    const char* what;
+    std::string script;   // a nirk of its own, or empty for the stand-in
+    std::string command;  // the stand-in's switches
+  };
+  const std::vector<Case> cases = {
+      {"in its group", leavingScript("sleep 1000", "left", false, "exit 0"), ""},
+      {"in a session of its own", leavingScript("setsid sleep 1000", "left", true, "exit 0"), ""},
+      {"in a group of its own", "", " --leave setpgrp --exit 0"},
+      {"in a session of its own, deaf to SIGTERM",
+       leavingScript("setsid sh -c \"trap '' TERM; exec sleep 1000\"", "left", true, "exit 0"), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder temp;
+    std::string command = standIn() + c.command;
+    if (!c.script.empty()) {
+      const fs::path script = temp.path() / "nirk";
+      std::ofstream(script) << c.script;
+      fs::permissions(script, fs::perms::owner_all);
+      command = script.string();
+    }
+    FakeShellHost host;
+    runCommandLine(command, host);
+    const pid_t left = leftBehind(host.text());
+    ASSERT_GT(left, 0) << host.text();
+    EXPECT_FALSE(processRuns(left)) << "what the game left behind outlived it";
+    if (processRuns(left)) kill(left, SIGKILL);
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a process came back and was not reaped";
+    EXPECT_EQ(errno, ECHILD);
+  }
+}
+
+// The program's own children from before the game are not the game's.
+TEST(CommandInterpreter, TheProgramsOwnChildrenAreNotTheGames) {
+  const pid_t own = fork();
+  if (own == 0) {
+    pause();
+    _exit(0);
+  }
+  FakeShellHost host;
+  runCommandLine(standIn() + " --leave group --exit 0", host);
+  const pid_t left = leftBehind(host.text());
+  EXPECT_FALSE(processRuns(left));
+  EXPECT_TRUE(processRuns(own));
+  kill(own, SIGKILL);
+  EXPECT_EQ(waitpid(own, nullptr, 0), own);
 }
 
 TEST(CommandInterpreter, AConsoleThatUnwindsTakesTheProgramWithIt) {
@@ -383,16 +464,6 @@ TEST(CommandInterpreter, AnUnwindingConsoleAsksTheProgramToEndFirst) {
   }
 }
 
-// Whether a process still runs: one that has ended but is not reaped yet (its
-// parent gone first) does not.
-bool processRuns(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string stat;
-  if (!std::getline(in, stat)) return false;
-  const std::size_t nameEnd = stat.rfind(')');
-  return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] != 'Z';
-}
-
 // A nirk written as a plain shell script starts the emulator without exec; the
 // emulator must still end with the console. The script shows the emulator's
 // process number, then waits for it.
@@ -407,10 +478,12 @@ TEST(CommandInterpreter, AnUnwindingConsoleEndsWhatTheProgramStarted) {
   };
   struct Case {
     const char* what;
-    const char* script;
+    std::string script;
   };
   const std::vector<Case> cases = {
       {"asked to end", "#!/bin/sh\nsleep 600 &\necho \"started $!\"\nwait\n"},
+      // It left the group, and the script that started it still runs.
+      {"in a session of its own", leavingScript("setsid sleep 600", "started", true, "wait")},
       // Both ignore SIGTERM, so only the kill after the grace time ends them.
       {"killed after the grace time",
        "#!/bin/sh\ntrap '' TERM\nsleep 600 &\necho \"started $!\"\nwait\nwait\n"},

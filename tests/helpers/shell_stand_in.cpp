@@ -7,6 +7,11 @@
 //   --exit N     ends at once with status N
 //   --orphan     leaves behind a child that holds standard output open for a
 //                minute, and writes "orphan PID" with its process id
+//   --leave HOW  leaves behind a child that sleeps 1000 seconds, and writes
+//                "left PID": HOW is "group" (it stays in the stand-in's process
+//                group) or "setpgrp" (it makes a group of its own)
+//   --read-terminal  reads a line from the controlling terminal and writes
+//                "read: LINE"; "no terminal" and status 4 when there is none
 //   --on-term FILE  when asked to end (SIGTERM), creates FILE and ends with 0
 //   --ignore-term   pays no attention to SIGTERM
 // In TEXT, %HH stands for the byte with hex value HH, so a test can send line
@@ -77,6 +82,28 @@ int main(int argc, char** argv) {
         _exit(0);
       }
       writeAll(STDOUT_FILENO, "orphan " + std::to_string(child) + "\n");
+    } else if (option == "--leave" && hasValue) {
+      const std::string how = argv[++i];
+      const pid_t child = fork();
+      if (child == 0) {
+        if (how == "setpgrp") setpgid(0, 0);
+        std::this_thread::sleep_for(std::chrono::seconds(1000));
+        _exit(0);
+      }
+      // Made here too, as a shell does, so the group exists before "left" is told.
+      if (how == "setpgrp") setpgid(child, child);
+      writeAll(STDOUT_FILENO, "left " + std::to_string(child) + "\n");
+    } else if (option == "--read-terminal") {
+      const int terminal = ::open("/dev/tty", O_RDWR);
+      if (terminal < 0) {
+        writeAll(STDOUT_FILENO, "no terminal\n");
+        return 4;
+      }
+      std::string line;
+      char c = 0;
+      while (::read(terminal, &c, 1) == 1 && c != '\n') line += c;
+      ::close(terminal);
+      writeAll(STDOUT_FILENO, "read: " + line + "\n");
     } else if (option == "--on-term" && hasValue) {
       termFile = argv[++i];
       std::signal(SIGTERM, onTerm);

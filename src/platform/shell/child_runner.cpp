@@ -1,6 +1,5 @@
 #include "platform/shell/child_runner.hpp"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,11 +10,14 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <memory>
+#include <optional>
+#include <set>
 #include <string_view>
+#include <utility>
 
+#include "platform/shell/child_processes.hpp"
+#include "platform/shell/child_terminal.hpp"
 #include "platform/text/host_text.hpp"
 
 extern char** environ;
@@ -25,7 +27,9 @@ namespace vanto {
 namespace {
 
 constexpr int kPollMilliseconds = 5;
-constexpr int kEndGraceMilliseconds = 3000;
+// How often, in polls, the child's other processes are looked at for one that
+// the system has stopped: about five times a second.
+constexpr int kPollsBetweenStopChecks = 40;
 
 bool isExecutableFile(const std::string& path) {
   struct stat info {};
@@ -72,70 +76,29 @@ struct SpawnSetup {
   }
 };
 
-// Whether a process of the group still runs. One that has ended but was not
-// reaped yet (its parent, the program, has gone before it, and the system has not
-// got to it) no longer counts: only /proc tells the two apart.
-bool groupRuns(pid_t group) {
-  if (kill(-group, 0) != 0) return errno == EPERM;
-  std::unique_ptr<DIR, int (*)(DIR*)> proc(opendir("/proc"), closedir);
-  if (!proc) return true;
-  while (const dirent* entry = readdir(proc.get())) {
-    if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
-    const std::string statPath = std::string("/proc/") + entry->d_name + "/stat";
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(statPath.c_str(), "r"),
-                                                         std::fclose);
-    if (!file) continue;
-    std::array<char, 512> line{};
-    const std::size_t length = std::fread(line.data(), 1, line.size() - 1, file.get());
-    // "pid (name) state ppid pgrp ...": the name may hold anything, even ")".
-    const std::string_view text(line.data(), length);
-    const std::size_t nameEnd = text.rfind(')');
-    if (nameEnd == std::string_view::npos) continue;
-    char state = 0;
-    int parent = 0;
-    int processGroup = 0;
-    if (std::sscanf(line.data() + nameEnd + 1, " %c %d %d", &state, &parent, &processGroup) != 3) {
-      continue;
-    }
-    if (processGroup == group && state != 'Z' && state != 'X') return true;
+// The child's output on its way to the screen, noting whether the last row
+// shown was ended, so that a note of the runner's own starts on a row of its own.
+class ShownOutput {
+ public:
+  explicit ShownOutput(ShellOutput& out) : out_(out) {}
+  void write(const std::string& cp850Text) {
+    if (cp850Text.empty()) return;
+    out_.write(cp850Text);
+    atRowStart_ = cp850Text.back() == '\n';
   }
-  return false;
-}
+  void note(const std::string& cp850Line) { write((atRowStart_ ? "" : "\n") + cp850Line + "\n"); }
 
-// Ends a child and everything it started. The child leads a process group of its
-// own, so a wrapper script that starts the emulator without exec takes the
-// emulator with it. The group is asked to end first, as a desktop asks at
-// log-out, so that an emulator can still write the game's save file; what still
-// runs after the grace time is killed.
-void endChildGroup(pid_t leader) {
-  kill(-leader, SIGTERM);
-  bool leaderReaped = false;
-  for (int waited = 0; waited < kEndGraceMilliseconds; waited += kPollMilliseconds) {
-    if (!leaderReaped) {
-      const pid_t ended = waitpid(leader, nullptr, WNOHANG);
-      leaderReaped = ended == leader || (ended < 0 && errno == ECHILD);
-    }
-    if (leaderReaped && !groupRuns(leader)) return;
-    poll(nullptr, 0, kPollMilliseconds);
-  }
-  kill(-leader, SIGKILL);
-  if (!leaderReaped) {
-    while (waitpid(leader, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
-  // A killed process ends at once, but not within the call: wait for that too.
-  for (int waited = 0; waited < kEndGraceMilliseconds && groupRuns(leader);
-       waited += kPollMilliseconds) {
-    poll(nullptr, 0, kPollMilliseconds);
-  }
-}
+ private:
+  ShellOutput& out_;
+  bool atRowStart_ = true;
+};
 
 // Reads what the pipe holds now, up to one buffer. False once the writing ends
 // have all been closed.
-bool readAvailable(int fd, ChildOutputDecoder& decoder, ShellOutput& out, bool untilEmpty) {
+bool readAvailable(int fd, ChildOutputDecoder& decoder, ShownOutput& out, bool untilEmpty) {
   std::array<char, 65536> buffer;
-  // A child the program left behind may go on writing; the last drain stops
-  // after a bounded amount rather than follow it for ever.
+  // A process the child left behind that could not be ended may go on writing;
+  // the last drain stops after a bounded amount rather than follow it for ever.
   for (int reads = 0; reads < 64; ++reads) {
     const ssize_t count = ::read(fd, buffer.data(), buffer.size());
     if (count > 0) {
@@ -148,6 +111,36 @@ bool readAvailable(int fd, ChildOutputDecoder& decoder, ShellOutput& out, bool u
     return errno == EAGAIN || errno == EWOULDBLOCK;
   }
   return true;
+}
+
+enum class ChildState { Running, Stopped, Ended };
+
+// What became of the child since the last look. A stop is taken as it is
+// reported; an end is only looked at, so the child stays unreaped and its
+// process number, which also names its group, stays its own until everything
+// it started has been ended.
+ChildState childState(pid_t pid) {
+  siginfo_t info{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WNOHANG) == 0 && info.si_pid == pid) {
+    return ChildState::Stopped;
+  }
+  info = siginfo_t{};
+  if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+    return errno == ECHILD ? ChildState::Ended : ChildState::Running;
+  }
+  return info.si_pid == pid ? ChildState::Ended : ChildState::Running;
+}
+
+// The process group of one of the child's processes that the system has
+// stopped, if any: one that read the terminal while its group was not the
+// terminal's foreground, most likely.
+std::optional<pid_t> stoppedGroup(const ChildProcesses& processes) {
+  if (const auto found = processes.now()) {
+    for (const auto& entry : *found) {
+      if (entry.state == 'T') return entry.group;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -237,6 +230,13 @@ bool runChild(const std::string& program, const std::vector<std::string>& argume
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
+  // Whatever the child's descendants leave behind comes back to the program, to
+  // be ended with the child; the program's own children from before are not
+  // the child's.
+  SubreaperScope subreaper;
+  std::set<pid_t> earlierChildren = childrenOfThisProcess();
+  ChildTerminal terminal;
+
   host.childStarting();
   out.childStarted();
   pid_t pid = -1;
@@ -247,37 +247,63 @@ bool runChild(const std::string& program, const std::vector<std::string>& argume
     return false;
   }
   writeEnd.reset();
-  // Should the console unwind while the program runs (the window closing, a test
-  // script running out), neither the program nor anything it started outlives
-  // the command that started it.
-  struct Reaper {
-    pid_t pid;
-    ~Reaper() {
-      if (pid > 0) endChildGroup(pid);
+  terminal.lendTo(pid);
+  const ChildProcesses processes(pid, std::move(earlierChildren));
+  // However the child's run ends (the child ending, the console unwinding as the
+  // window closes or a test script runs out), neither the child nor anything it
+  // started outlives the command that started it.
+  struct Ender {
+    ChildTerminal& terminal;
+    ChildEnding ending;
+    bool done = false;
+    ~Ender() {
+      if (done) return;
+      terminal.takeBack();
+      ending.run();
     }
-  } reaper{pid};
+  } ender{terminal, ChildEnding(processes)};
 
   ChildOutputDecoder decoder;
+  ShownOutput shown(out);
   bool pipeOpen = true;
-  for (;;) {
+  bool stoppedForTerminal = false;
+  for (int polls = 1;; ++polls) {
     host.childRunning();
     if (pipeOpen) {
       pollfd ready{readEnd.get(), POLLIN, 0};
       if (poll(&ready, 1, kPollMilliseconds) > 0) {
-        pipeOpen = readAvailable(readEnd.get(), decoder, out, false);
+        pipeOpen = readAvailable(readEnd.get(), decoder, shown, false);
       }
     } else {
       poll(nullptr, 0, kPollMilliseconds);
     }
-    int status = 0;
-    const pid_t waited = waitpid(pid, &status, WNOHANG);
-    if (waited == pid || (waited < 0 && errno == ECHILD)) break;
+    const ChildState state = childState(pid);
+    if (state == ChildState::Ended) break;
+    std::optional<pid_t> stopped;
+    if (state == ChildState::Stopped) {
+      stopped = pid;
+    } else if (polls % kPollsBetweenStopChecks == 0) {
+      stopped = stoppedGroup(processes);
+    }
+    if (!stopped) continue;
+    // A group that holds the terminal was stopped before it was lent, or by the
+    // terminal's suspend key, which means nothing here: it goes on. Any other
+    // waits for a terminal it cannot have, so the run ends and says why.
+    if (terminal.isForeground(*stopped)) {
+      kill(-*stopped, SIGCONT);
+      continue;
+    }
+    stoppedForTerminal = true;
+    break;
   }
-  reaper.pid = 0;
-  // What the program wrote before it ended is still in the pipe. A child it left
-  // behind may hold the pipe open; its later output is not waited for.
-  if (pipeOpen) readAvailable(readEnd.get(), decoder, out, true);
-  out.write(decoder.finish());
+  terminal.takeBack();
+  ender.ending.run([&host] { host.childRunning(); });
+  ender.done = true;
+  // What the child wrote before it ended is still in the pipe, and everything
+  // that could hold the pipe open has been ended.
+  if (pipeOpen) readAvailable(readEnd.get(), decoder, shown, true);
+  shown.write(decoder.finish());
+  if (stoppedForTerminal) shown.note("O programa parou: quer ler o terminal");
   out.childEnded();
   host.childEnded();
   return true;

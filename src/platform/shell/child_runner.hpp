@@ -32,10 +32,16 @@ std::string executableSearchPlaces(const std::string& name, const char* pathVari
 // Starts the child `program` with `arguments` (arguments[0] is the name it was
 // called by), the environment inherited, standard input from /dev/null, standard
 // output and error into `out`, as the leader of a process group of its own.
-// Returns when the child has ended; false when it could not be started (nothing
-// was drawn then). Should the host unwind meanwhile, the whole group is asked to
-// end (SIGTERM) and whatever still runs after a grace time is killed before the
-// unwinding goes on.
+// While it runs, the terminal the program was started from, if its group holds
+// it, is the child's group's, as a shell lends it. Returns when the child has
+// ended; false when it could not be started (nothing was drawn then).
+//
+// However the run ends (the child ending, with any status, or the host
+// unwinding meanwhile), every process the child started is ended with it, even
+// one that left its group or lost its parent: each is asked to end (SIGTERM),
+// whatever still runs after a grace time is killed, and all are reaped. A child
+// that the system stops for wanting a terminal it cannot have ends the run the
+// same way, with the note "O programa parou: quer ler o terminal".
 bool runChild(const std::string& program, const std::vector<std::string>& arguments,
               ShellHost& host, ShellOutput& out);
 
