@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
         TypedAheadCase{"letter_at_the_page", "zelda\n", "zelda.*", 1},
         TypedAheadCase{"q_at_the_page", "quest\n", "quest.*", 1},
         TypedAheadCase{"accented_letter_at_the_page", "ábaco\n", cp850::fromUtf8("ábaco.*"), 1},
-        TypedAheadCase{"blank_after_the_first_letter", "z z\n", "z z.*", 1}),
+        TypedAheadCase{"blank_after_the_first_letter", "z z\n", "z z.*", 1},
+        // An empty entry is still possible: a key, erased, then Enter.
+        TypedAheadCase{"empty_entry_after_an_erased_key", "  x\b\n", ".*", 1}),
     [](const ::testing::TestParamInfo<TypedAheadCase>& info) { return info.param.what; });
 
 // "?" typed at "-- Mais --" is the path change's entry, as at the prompt.

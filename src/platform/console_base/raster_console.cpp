@@ -312,6 +312,10 @@ std::string RasterConsole::inputLine(const std::string& prompt, PromptForm form)
     device_.showTypingCursor(TypingCursor{row_, column_, foreground_, editor.overwriting()});
     std::optional<char32_t> key = takeKey(true);
     if (!key) continue;
+    if (pagingKeysAhead_) {
+      if (*key == U' ' || *key == keys::kEnter) continue;
+      pagingKeysAhead_ = false;
+    }
     const EchoChange change = *key == keys::kPaste
                                   ? editor.typeText(clipboardLine(device_.clipboardText()))
                                   : editor.pressKey(*key);

@@ -125,6 +125,9 @@ class RasterConsole : public Console {
   std::unique_ptr<Channel> channel_;
   std::uint32_t randomState_;
   std::deque<char32_t> keptKeys_;  // typed at a listing's pages, for what follows
+  // A listing that paged has just ended: the spaces and Enters that come before
+  // any other key were meant for its pages, and the next typed line skips them.
+  bool pagingKeysAhead_ = false;
   int childDepth_ = 0;
   // A child has just ended and nothing has been asked of the user since: a key
   // wait now is the one after the emulator, and says so.

@@ -2,7 +2,6 @@
 // text services and waiting for keys through its devices.
 
 #include "platform/console_base/raster_console.hpp"
-#include "platform/keys.hpp"
 #include "platform/shell/command_interpreter.hpp"
 
 namespace vanto {
@@ -48,14 +47,10 @@ class RasterConsole::ShellAdapter : public ShellHost {
 
   void shellKeepKey(char32_t key) override { console_.keptKeys_.push_front(key); }
 
-  void shellDropPagingKeys() override {
-    while (const auto key = console_.takeKey(false)) {
-      if (*key != U' ' && *key != keys::kEnter) {
-        console_.keptKeys_.push_front(*key);
-        return;
-      }
-    }
-  }
+  // The user who paged with space or Enter may press it once or twice more than
+  // there were pages, before or just after the listing ends: the next typed line
+  // skips those keys until its first other one.
+  void shellDropPagingKeys() override { console_.pagingKeysAhead_ = true; }
 
   void childStarting() override { console_.enterChild(); }
   void childRunning() override { console_.device_.childRunning(); }
@@ -79,6 +74,7 @@ void RasterConsole::leaveChild() {
 
 void RasterConsole::runShell(const std::string& command) {
   ShellAdapter host(*this);
+  pagingKeysAhead_ = false;
   // The interpreter announces each child it starts; runShell brackets the whole
   // command as well, so the device hears once around it whatever it starts.
   enterChild();
