@@ -15,6 +15,7 @@
 //   colour      for the Game Boy Color only (header 0x143 = 0xC0); the tone
 //               plays on the left on a colour machine, on the right otherwise
 //   dual        the same code, for both machines (0x143 = 0x80)
+//   mono        the same code, for the plain Game Boy
 //   sgb         the same code, asking for the Super Game Boy (0x146 = 0x03)
 //   bad-header  plain, with a wrong header checksum (0x14D)
 //   bad-global  plain, with a wrong global checksum (0x14E-0x14F)
@@ -87,7 +88,7 @@ Bytes codeFor(const std::string& kind) {
                   0xF0, 0x00, 0xF0, 0x00, 0x2F, 0xE6, 0x0F,  // Right is bit 0 (channel 1 right)
                   0xB0, 0xE0, 0x25,                          // or b; NR51 <- a
                   0x18, 0xE2});                              // jr loop
-  } else if (kind == "colour" || kind == "dual" || kind == "sgb") {
+  } else if (kind == "colour" || kind == "dual" || kind == "mono" || kind == "sgb") {
     // A colour machine starts a game with A = 0x11.
     append(code, {0xFE, 0x11,    // cp 0x11
                   0x06, 0x10,    // ld b, 0x10 (left)
@@ -114,8 +115,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string kind = argc == 3 ? argv[2] : "plain";
-  const std::vector<std::string> kinds = {"plain", "tone", "cheat",      "joypad",     "colour",
-                                          "dual",  "sgb",  "bad-header", "bad-global", "save"};
+  const std::vector<std::string> kinds = {"plain",      "tone",       "cheat", "joypad",
+                                          "colour",     "dual",       "mono",  "sgb",
+                                          "bad-header", "bad-global", "save"};
   if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
     std::fprintf(stderr, "make_test_rom: no such kind: %s\n", kind.c_str());
     return 2;

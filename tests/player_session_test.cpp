@@ -1,0 +1,197 @@
+// The game session as the window drives it: the pad, the pictures a refresh
+// shows, the states and screenshots its keys ask for, and the lines it says.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bridge/play_request.hpp"
+#include "bridge/player/game_session.hpp"
+#include "support/nirk_run.hpp"
+#include "support/temp_folder.hpp"
+
+namespace fs = std::filesystem;
+using nirk::player::GameSession;
+using nirk::player::PadState;
+
+namespace {
+
+class PlayerSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!vanto::testing::foundCore()) {
+      GTEST_SKIP()
+          << "no Game Boy core found: scripts/install-deps unpacks them into deps/libretro";
+    }
+  }
+
+  std::unique_ptr<GameSession> open(const std::string& kind,
+                                    std::vector<std::string> switches = {}) {
+    const fs::path rom = temp_ / (kind + ".gb");
+    vanto::testing::makeTestRom(rom, kind);
+    switches.insert(switches.begin(), rom.string());
+    nirk::player::Opening opening = GameSession::open(nirk::readPlayRequest(switches));
+    EXPECT_TRUE(opening.session) << opening.error;
+    return std::move(opening.session);
+  }
+
+  // The sound of `refreshes` refreshes with `pad` held, left and right apart.
+  static std::pair<std::vector<std::int16_t>, std::vector<std::int16_t>> hold(GameSession& game,
+                                                                              PadState pad,
+                                                                              int refreshes) {
+    std::vector<std::int16_t> sound;
+    for (int i = 0; i < refreshes; ++i) {
+      game.runRefresh(pad);
+      game.takeSound(sound);
+    }
+    std::vector<std::int16_t> left, right;
+    // The last half, well after the press has reached the speakers.
+    for (std::size_t i = sound.size() / 2; i + 1 < sound.size(); i += 2) {
+      left.push_back(sound[i]);
+      right.push_back(sound[i + 1]);
+    }
+    return {left, right};
+  }
+
+  vanto::testing::TempFolder temp_;
+};
+
+// The joypad echo: A plays the tone on the left, Right on the right.
+TEST_F(PlayerSession, ThePadReachesTheGame) {
+  auto game = open("joypad");
+  ASSERT_TRUE(game);
+  struct Case {
+    PadState pad;
+    bool left, right;
+  };
+  for (const Case& c :
+       {Case{0, false, false}, Case{nirk::player::kPadA, true, false},
+        Case{nirk::player::kPadRight, false, true},
+        Case{nirk::player::kPadA | nirk::player::kPadRight, true, true},
+        Case{nirk::player::kPadB | nirk::player::kPadStart, false, false}, Case{0, false, false}}) {
+    const auto [left, right] = hold(*game, c.pad, 30);
+    EXPECT_EQ(vanto::testing::acLevel(left) > 0.05, c.left) << c.pad;
+    EXPECT_EQ(vanto::testing::acLevel(right) > 0.05, c.right) << c.pad;
+  }
+}
+
+TEST_F(PlayerSession, EveryRefreshBringsItsShareOfASecond) {
+  auto game = open("tone", {"-ifreq", "70"});
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->refreshRate(), 70);
+  std::vector<std::int16_t> sound;
+  std::size_t total = 0;
+  for (int i = 1; i <= 700; ++i) {
+    game->runRefresh(0);
+    sound.clear();
+    game->takeSound(sound);
+    total += sound.size() / 2;
+    // 48000 / 70 is 685.7: 685 or 686 frames, and exactly i / 70 s so far.
+    ASSERT_TRUE(sound.size() / 2 == 685 || sound.size() / 2 == 686) << sound.size();
+    ASSERT_EQ(total, static_cast<std::size_t>(i) * 48000 / 70);
+  }
+}
+
+struct UpCase {
+  std::vector<std::string> switches;
+  std::vector<bool> fresh;  // of the first refreshes
+};
+
+TEST_F(PlayerSession, UpShowsThePictureEveryNthRefresh) {
+  for (const UpCase& c :
+       {UpCase{{}, {true, true, true, true}}, UpCase{{"-up", "0"}, {true, true, true}},
+        UpCase{{"-up", "1"}, {true, true, true}},
+        UpCase{{"-up", "2"}, {true, false, true, false, true}},
+        UpCase{{"-up", "3"}, {true, false, false, true, false, false, true}}}) {
+    auto game = open("plain", c.switches);
+    ASSERT_TRUE(game);
+    for (std::size_t i = 0; i < c.fresh.size(); ++i) {
+      game->runRefresh(0);
+      EXPECT_EQ(game->picture().fresh, c.fresh[i])
+          << (c.switches.empty() ? "" : c.switches[1]) << " refresh " << i;
+    }
+  }
+}
+
+TEST_F(PlayerSession, TheFlagsTheWindowReads) {
+  auto plain = open("plain");
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->soundOn());
+  EXPECT_FALSE(plain->controllersIgnored());
+  EXPECT_FALSE(plain->noDelay());
+  EXPECT_EQ(plain->refreshRate(), 60);
+  EXPECT_EQ(plain->title(), "VANTO TEST");
+  plain.reset();
+  auto flagged = open("plain", {"-sound", "0", "-nojoy", "-nodelay"});
+  ASSERT_TRUE(flagged);
+  EXPECT_FALSE(flagged->soundOn());
+  EXPECT_TRUE(flagged->controllersIgnored());
+  EXPECT_TRUE(flagged->noDelay());
+}
+
+TEST_F(PlayerSession, ThePictureBeforeTheFirstRefreshIsTheFrame) {
+  auto game = open("plain", {"-video", "2"});
+  ASSERT_TRUE(game);
+  const nirk::player::Picture picture = game->picture();
+  EXPECT_EQ(picture.width, 360);
+  EXPECT_EQ(picture.height, 144);
+  EXPECT_FALSE(picture.fresh);
+  EXPECT_EQ(picture.pixels[0], 0u);
+}
+
+TEST_F(PlayerSession, StatesInSlotsBesideTheRom) {
+  auto game = open("joypad");
+  ASSERT_TRUE(game);
+  hold(*game, nirk::player::kPadA, 10);
+  EXPECT_TRUE(game->saveState(3));
+  EXPECT_GT(fs::file_size(temp_ / "joypad.ss3"), 1000u);
+  EXPECT_EQ(game->takeMessages(), std::vector<std::string>{"Estado salvo no espaço 3"});
+  EXPECT_TRUE(game->loadState(3));
+  EXPECT_EQ(game->takeMessages(), std::vector<std::string>{"Estado 3 carregado"});
+
+  EXPECT_FALSE(game->loadState(4));
+  EXPECT_EQ(game->takeMessages(),
+            std::vector<std::string>{
+                "Não foi possível carregar o estado 4: nenhum estado salvo nesse espaço"});
+  vanto::testing::writeFile(temp_ / "joypad.ss5", "not a state");
+  EXPECT_FALSE(game->loadState(5));
+  EXPECT_EQ(
+      game->takeMessages(),
+      std::vector<std::string>{"Não foi possível carregar o estado 5: o núcleo não o aceitou"});
+  EXPECT_FALSE(game->saveState(10));
+  EXPECT_EQ(
+      game->takeMessages(),
+      std::vector<std::string>{"Não foi possível salvar o estado 10: os espaços vão de 1 a 9"});
+  // The game plays on after a refused state.
+  const auto [left, right] = hold(*game, nirk::player::kPadA, 20);
+  EXPECT_GT(vanto::testing::acLevel(left), 0.05);
+}
+
+TEST_F(PlayerSession, ScreenshotsBesideTheRomNeverReplaceOne) {
+  auto game = open("plain");
+  ASSERT_TRUE(game);
+  game->runRefresh(0);
+  EXPECT_TRUE(game->saveScreenshot());
+  EXPECT_TRUE(game->saveScreenshot());
+  EXPECT_EQ(game->takeMessages(),
+            (std::vector<std::string>{"Foto salva: " + (temp_ / "plain-0.png").string(),
+                                      "Foto salva: " + (temp_ / "plain-1.png").string()}));
+  const std::optional<vanto::testing::Picture> shot =
+      vanto::testing::readPicture(temp_ / "plain-1.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width, 320);
+  EXPECT_EQ(shot->height, 200);
+}
+
+TEST_F(PlayerSession, TheLinesSaidAtTheStartWaitForTheWindow) {
+  auto game = open("plain", {"-2p", "-cheat", "nonsense"});
+  ASSERT_TRUE(game);
+  EXPECT_EQ(game->takeMessages(),
+            (std::vector<std::string>{"Código de trapaça inválido, ignorado: nonsense",
+                                      "Sem efeito neste motor: -2p"}));
+  EXPECT_TRUE(game->takeMessages().empty()) << "each is given once";
+}
+
+}  // namespace
