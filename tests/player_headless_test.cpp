@@ -187,8 +187,12 @@ TEST_P(PlayerFrame, TheGamesPictureCentredInTheModesFrame) {
        {std::pair{left, top}, {left + 159, top}, {left, top + 143}, {left + 159, top + 143}}) {
     EXPECT_NE(p.at(x, y), 0u) << x << "," << y;
   }
-  if (left > 0) EXPECT_EQ(p.at(left - 1, top), 0u);
-  if (top > 0) EXPECT_EQ(p.at(left, top - 1), 0u);
+  if (left > 0) {
+    EXPECT_EQ(p.at(left - 1, top), 0u);
+  }
+  if (top > 0) {
+    EXPECT_EQ(p.at(left, top - 1), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayerFrame,
