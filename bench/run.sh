@@ -207,6 +207,13 @@ printf "  %-58s %10s %s\n" \
   "the same through nirk (mean of 200)" "$(value bridge.through_ms)" "ms (the bridge's own cost: $bridge_cost ms)" \
   "EXECUTAR clicked to the game's window" "$(value executar.click_to_game_ms)" ms
 echo
+echo "The player's engine, per core, without a window (bench/player_probe)"
+"$build/bench/player_probe" "$nirk" "$build/test-helpers/make_test_rom" "$work" 2>/dev/null |
+  awk '{ split($1, p, "."); f[p[2] "." p[3]] = $2; if (!(p[2] in seen)) { seen[p[2]] = 1; order[++n] = p[2] } }
+       END { printf "  %-10s %14s %14s %16s %16s %18s\n", "core", "load ms", "start ms", "core frame ms", "refresh ms", "headless RSS MB"
+             for (i = 1; i <= n; ++i) { c = order[i]
+               printf "  %-10s %14s %14s %16s %16s %18s\n", c, f[c ".load_ms"], f[c ".start_ms"], f[c ".core_frame_ms"], f[c ".refresh_ms"], f[c ".headless_rss_mb"] } }'
+echo
 echo "Presenting paths side by side (picked with SDL_RENDER_DRIVER / SDL_FRAMEBUFFER_ACCELERATION)"
 printf "  %-10s %12s %12s %14s %16s %14s\n" path "window ms" "frame ms" "idle % core" "idle RSS MB" "scene-4 CPU s"
 for path in "${paths[@]}"; do

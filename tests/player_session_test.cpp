@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -192,6 +193,19 @@ TEST_F(PlayerSession, TheLinesSaidAtTheStartWaitForTheWindow) {
             (std::vector<std::string>{"Código de trapaça inválido, ignorado: nonsense",
                                       "Sem efeito neste motor: -2p"}));
   EXPECT_TRUE(game->takeMessages().empty()) << "each is given once";
+}
+
+// While the game runs, a changed save is written within a second or so,
+// before any end: a kill loses no more than that.
+TEST_F(PlayerSession, AChangedSaveIsWrittenWhileTheGamePlays) {
+  auto game = open("save");
+  ASSERT_TRUE(game);
+  const fs::path save = temp_ / "save.sav";
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!fs::exists(save) && std::chrono::steady_clock::now() < giveUp) game->runRefresh(0);
+  ASSERT_TRUE(fs::exists(save));
+  EXPECT_EQ(fs::file_size(save), 8192u);
+  EXPECT_TRUE(game->takeMessages().empty());
 }
 
 }  // namespace

@@ -1,9 +1,15 @@
-#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
 #include <vector>
 
-#include "bridge/player/atomic_file.hpp"
 #include "bridge/player/picture_files.hpp"
 #include "bridge/player/play_modes.hpp"
+#include "bridge/player/system_reason.hpp"
 
 namespace nirk::player {
 namespace {
@@ -12,11 +18,10 @@ void putLittle(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
-// A canonical 44-byte header and the samples: 16-bit PCM, little-endian.
-std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples) {
-  const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
+// A canonical 44-byte header for `dataBytes` of 16-bit PCM.
+std::vector<std::uint8_t> wavHeader(std::uint32_t dataBytes) {
   std::vector<std::uint8_t> out;
-  out.reserve(44 + dataBytes);
+  out.reserve(44);
   const auto tag = [&out](const char* text) { out.insert(out.end(), text, text + 4); };
   tag("RIFF");
   putLittle(out, 36 + dataBytes, 4);
@@ -31,38 +36,114 @@ std::vector<std::uint8_t> wavBytes(const std::vector<std::int16_t>& samples) {
   putLittle(out, 16, 2);
   tag("data");
   putLittle(out, dataBytes, 4);
-  for (std::int16_t sample : samples) putLittle(out, static_cast<std::uint16_t>(sample), 2);
   return out;
+}
+
+// The WAV written as the sound comes, so that a long run holds none of it in
+// memory: under a temporary name beside the file, which replaces the file
+// whole when it is complete.
+class WavStream {
+ public:
+  explicit WavStream(const std::string& path) : path_(path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    temporary_ = folder + "/." + name + ".XXXXXX";
+    fd_ = mkstemp(temporary_.data());
+    if (fd_ < 0) {
+      failure_ = errno;
+      return;
+    }
+    write(wavHeader(0));
+  }
+  ~WavStream() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      ::unlink(temporary_.c_str());
+    }
+  }
+  WavStream(const WavStream&) = delete;
+  WavStream& operator=(const WavStream&) = delete;
+
+  void append(const std::vector<std::int16_t>& samples) {
+    bytes_.clear();
+    for (std::int16_t sample : samples) putLittle(bytes_, static_cast<std::uint16_t>(sample), 2);
+    write(bytes_);
+    dataBytes_ += bytes_.size();
+  }
+
+  // Puts the file in place; false, and why in `error`, when it cannot.
+  bool finish(std::string& error) {
+    if (!failure_ && dataBytes_ > 0xFFFFFFFFu - 36) failure_ = EFBIG;
+    if (!failure_) {
+      const std::vector<std::uint8_t> header = wavHeader(static_cast<std::uint32_t>(dataBytes_));
+      if (::pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
+        failure_ = errno ? errno : EIO;
+      }
+    }
+    if (!failure_) ::fchmod(fd_, 0644);
+    if (!failure_ && ::fsync(fd_) != 0) failure_ = errno;
+    if (fd_ >= 0 && ::close(fd_) != 0 && !failure_) failure_ = errno;
+    fd_ = -1;
+    if (!failure_ && ::rename(temporary_.c_str(), path_.c_str()) != 0) failure_ = errno;
+    if (failure_) {
+      ::unlink(temporary_.c_str());
+      error = systemReason(failure_);
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  void write(const std::vector<std::uint8_t>& bytes) {
+    std::size_t done = 0;
+    while (!failure_ && done < bytes.size()) {
+      const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
+      if (wrote < 0 && errno == EINTR) continue;
+      if (wrote <= 0) failure_ = wrote < 0 ? errno : EIO;
+      if (wrote > 0) done += static_cast<std::size_t>(wrote);
+    }
+  }
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+  int failure_ = 0;
+  std::size_t dataBytes_ = 0;
+  std::vector<std::uint8_t> bytes_;
+};
+
+Image copyOf(const Picture& picture) {
+  Image image;
+  image.width = picture.width;
+  image.height = picture.height;
+  image.pixels.assign(picture.pixels,
+                      picture.pixels + static_cast<std::size_t>(picture.width) * picture.height);
+  return image;
 }
 
 }  // namespace
 
 int playHeadless(GameSession& game, const HeadlessRun& run) {
+  std::optional<WavStream> wav;
+  if (!run.wavFile.empty()) wav.emplace(run.wavFile);
   std::vector<std::int16_t> sound;
-  Image shown;
+  // What the window would show: the frame before any refresh, then the last
+  // fresh picture.
+  Image shown = copyOf(game.picture());
   for (long i = 0; i < run.refreshes; ++i) {
     game.runRefresh(0);
-    if (!run.wavFile.empty()) game.takeSound(sound);
+    sound.clear();
+    game.takeSound(sound);
+    if (wav) wav->append(sound);
     const Picture picture = game.picture();
-    if (picture.fresh && !run.pngFile.empty()) {
-      shown.width = picture.width;
-      shown.height = picture.height;
-      shown.pixels.assign(picture.pixels, picture.pixels + static_cast<std::size_t>(picture.width) *
-                                                               picture.height);
-    }
+    if (picture.fresh && !run.pngFile.empty()) shown = copyOf(picture);
     game.takeMessages();  // already on stdout; no window shows them
-  }
-  if (run.refreshes == 0) {
-    const Picture picture = game.picture();
-    shown.width = picture.width;
-    shown.height = picture.height;
-    shown.pixels.assign(picture.pixels,
-                        picture.pixels + static_cast<std::size_t>(picture.width) * picture.height);
   }
   game.flushBattery();
   int status = game.exitStatus();
   std::string error;
-  if (!run.wavFile.empty() && !replaceFile(run.wavFile, wavBytes(sound), error)) {
+  if (wav && !wav->finish(error)) {
     std::printf("Não foi possível gravar %s: %s\n", run.wavFile.c_str(), error.c_str());
     status = 1;
   }

@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 #include <libretro-common/libretro.h>
+#include <unistd.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -355,7 +356,18 @@ bool GameCore::loadGame(const std::string& path, const std::vector<std::uint8_t>
   game.path = path.c_str();
   game.data = rom.data();
   game.size = rom.size();
-  if (!library_->loadGame(&game)) {
+  // Gambatte prints what it found in the ROM on the standard output, which
+  // is the player's screen: it goes to the error stream with the core's log.
+  std::fflush(stdout);
+  const int output = dup(1);
+  if (output >= 0) dup2(2, 1);
+  const bool loaded = library_->loadGame(&game);
+  std::fflush(stdout);
+  if (output >= 0) {
+    dup2(output, 1);
+    close(output);
+  }
+  if (!loaded) {
     error = "o núcleo " + library_->name + " recusou a ROM";
     return false;
   }
