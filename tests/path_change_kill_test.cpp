@@ -4,8 +4,9 @@
 // kill the next read of path.cfg finds its old directory or the new one, and
 // nothing else is left in its directory.
 //
-// VANTO_KILL_TRIALS sets the number of kills of each case (the default is what
-// a `make test` can afford; CI's value is in .ci/run).
+// VANTO_KILL_TRIALS sets the number of kills of each case. The default is
+// 1,000, what `make test` and CI run; the sanitizer build of `make test-asan`
+// runs 200.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -38,7 +39,13 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 const std::string kWriter = VANTO_BINARY_DIR "/test-helpers/path_change_writer";
+#ifdef __SANITIZE_ADDRESS__
+// A sanitizer build starts each writer some fifteen times slower; what it looks
+// for, memory faults, the first 200 kills reach as well as 1,000 would.
 constexpr int kDefaultTrials = 200;
+#else
+constexpr int kDefaultTrials = 1000;
+#endif
 constexpr long kTmpfsMagic = 0x01021994;
 constexpr uid_t kNobody = 65534;
 
@@ -231,6 +238,8 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
   const int trials = trialCount();
   int keptOld = 0;
   int gotNew = 0;
+  int temporariesLeft = 0;  // by the kill, for the read to remove
+  int oldTails = 0;         // rewrites in place killed before the cut
   for (int trial = 0; trial < trials; ++trial) {
     const std::string old = fileBytes();
     const int was = old.starts_with(kLine[0] + "\r\n") ? 0 : 1;
@@ -248,9 +257,11 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
 
     // A kill of the writer alone never leaves a second file, even unread: the
     // name is given and the rename done by a child the kill does not reach.
+    const bool leftATemporary = entries().size() > 1;
     if (c.kill == Kill::Process && c.way == Way::Replace) {
-      ASSERT_EQ(entries(), std::vector<std::string>{"path.cfg"}) << "trial " << trial;
+      ASSERT_FALSE(leftATemporary) << "trial " << trial;
     }
+    temporariesLeft += leftATemporary ? 1 : 0;
     const std::optional<std::string> line = readAsTheNextStart();
     ASSERT_TRUE(line == kLine[was] || line == kLine[next])
         << "trial " << trial << ": " << line.value_or("(none)");
@@ -259,13 +270,16 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
     if (c.way == Way::InPlace) {
       // Until the cut, the end of the longer old line may follow the new one.
       ASSERT_TRUE(now == old || now.starts_with(kStored[next])) << "trial " << trial << ": " << now;
+      oldTails += now != old && now != kStored[next] ? 1 : 0;
     } else {
       ASSERT_TRUE(now == old || now == kStored[next]) << "trial " << trial << ": " << now;
     }
     (line == kLine[was] ? keptOld : gotNew)++;
   }
   std::cout << c.what << ": " << trials << " kills, " << keptOld << " kept the old directory, "
-            << gotNew << " gave the new one\n";
+            << gotNew << " gave the new one, " << temporariesLeft
+            << " left a temporary that the next read removed, " << oldTails
+            << " left the new line before the end of the old one\n";
   // The kills fell both before the new file was in place and after.
   EXPECT_GT(keptOld, 0);
   EXPECT_GT(gotNew, 0);

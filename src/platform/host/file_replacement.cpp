@@ -125,7 +125,7 @@ FileReplacement::FileReplacement(const std::string& name, Temporaries temporarie
     const bool noNewFile = error == EACCES || error == EPERM;
     // A link's target is only ever replaced whole: rewriting it in place could
     // cut a file that is not ours to risk.
-    if (throughLink && replacesOld_ && noNewFile) fail(kWriteProtected);
+    if (throughLink && noNewFile) fail(kWriteProtected);
     if (!replacesOld_ || !noNewFile) fail(error);
     // No new file may be made in the directory, but the file itself may be
     // written: it is rewritten in place on commit(). Read as well, so that a
