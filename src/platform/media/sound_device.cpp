@@ -46,6 +46,10 @@ void SoundDevice::play() {
   if (device_) SDL_PauseAudioDevice(device_, 0);
 }
 
+void SoundDevice::pause() {
+  if (device_) SDL_PauseAudioDevice(device_, 1);
+}
+
 void SoundDevice::lock() {
   if (device_) SDL_LockAudioDevice(device_);
 }

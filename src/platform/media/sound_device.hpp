@@ -55,8 +55,9 @@ class SoundDevice {
   void close();
   bool isOpen() const { return device_ != 0; }
 
-  // Starts the device playing.
+  // Starts the device playing / stops it where it is.
   void play();
+  void pause();
   // Held while touching what the callback reads.
   void lock();
   void unlock();

@@ -1,0 +1,15 @@
+#include "bridge/player/window_pacer.hpp"
+
+#include <algorithm>
+
+namespace nirk::player {
+
+RefreshPacer::RefreshPacer(double refreshRate, double now)
+    : period_(1.0 / std::max(refreshRate, 1.0)), due_(now) {}
+
+void RefreshPacer::refreshed(double now) {
+  due_ += period_;
+  if (now - due_ > kLagRefreshes * period_) due_ = now;
+}
+
+}  // namespace nirk::player

@@ -1,0 +1,134 @@
+#include "bridge/player/window_view.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "bridge/player/window_font.hpp"
+#include "platform/text/utf8.hpp"
+
+namespace nirk::player {
+
+namespace {
+
+// The whole 32-bit pixel for 0x00RRGGBB in the surface's format, or nothing
+// when the surface is no 32-bit one.
+bool isDirect(const SDL_PixelFormat* format) {
+  return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000 && format->Gmask == 0xFF00 &&
+         format->Bmask == 0xFF;
+}
+
+std::uint32_t mapped(const SDL_PixelFormat* format, std::uint32_t rgb) {
+  return SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+}  // namespace
+
+WindowView::WindowView(const media::Display& display, const std::string& title,
+                       media::FrameSize frame) {
+  const media::WindowPlacement placed = media::placeWindow(display.usableArea(), frame);
+  window_ = SDL_CreateWindow(title.c_str(), placed.area.x, placed.area.y, placed.area.width,
+                             placed.area.height, SDL_WINDOW_RESIZABLE);
+  if (!window_) {
+    throw media::DisplayError{"não foi possível abrir a janela do jogo no display " +
+                              media::displayName() + ": " + SDL_GetError()};
+  }
+  SDL_SetWindowMinimumSize(window_, frame.width / 2, frame.height / 2);
+  native_.emplace(window_);
+}
+
+WindowView::~WindowView() {
+  SDL_DestroyWindow(window_);
+}
+
+std::uint32_t WindowView::id() const {
+  return SDL_GetWindowID(window_);
+}
+
+void WindowView::toggleFullScreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void WindowView::show(const Picture& picture, const std::vector<std::string>& messages) {
+  if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  const SDL_PixelFormat* format = surface->format;
+  if (format->BytesPerPixel != 4) return;  // no window system of ours gives another
+  if (SDL_LockSurface(surface) != 0) return;
+
+  // The area the window really has, carried to the surface's pixels (see
+  // NativeWindow: where no window manager answers, SDL's size may be out of
+  // date).
+  const media::NativeWindow::Size real = native_->size();
+  int sdlWidth = 0, sdlHeight = 0;
+  SDL_GetWindowSize(window_, &sdlWidth, &sdlHeight);
+  const double sx = sdlWidth > 0 ? static_cast<double>(surface->w) / sdlWidth : 1.0;
+  const double sy = sdlHeight > 0 ? static_cast<double>(surface->h) / sdlHeight : 1.0;
+  const int areaWidth = std::min(surface->w, static_cast<int>(std::lround(real.width * sx)));
+  const int areaHeight = std::min(surface->h, static_cast<int>(std::lround(real.height * sy)));
+  const media::FramePlacement inWindow =
+      media::placeFrame(areaWidth, areaHeight, {picture.width, picture.height});
+  const media::PixelRect place{static_cast<int>(inWindow.x), static_cast<int>(inWindow.y),
+                               static_cast<int>(inWindow.width), static_cast<int>(inWindow.height)};
+
+  const std::uint32_t* pixels = picture.pixels;
+  if (!isDirect(format)) {
+    converted_.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    for (std::size_t i = 0; i < converted_.size(); ++i) converted_[i] = mapped(format, pixels[i]);
+    pixels = converted_.data();
+  }
+  const media::ScaleTarget target{static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
+                                  surface->w, surface->h};
+  media::fillBars(place, target, mapped(format, 0));
+  media::scaleFrame({pixels, picture.width, picture.height}, {0, 0, picture.width, picture.height},
+                    place, target);
+  drawMessages(target.pixels, target.pitch, target.width, target.height, place, messages);
+  SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_);
+}
+
+// Each line in white on a black band, at the picture's bottom left, twice the
+// font's size where the picture is large enough for it.
+void WindowView::drawMessages(std::uint32_t* pixels, int pitch, int width, int height,
+                              const media::PixelRect& place,
+                              const std::vector<std::string>& messages) {
+  if (messages.empty()) return;
+  const SDL_PixelFormat* format = SDL_GetWindowSurface(window_)->format;
+  const std::uint32_t ink = mapped(format, 0xFFFFFF);
+  const std::uint32_t paper = mapped(format, 0x000000);
+  const int size = place.height >= 600 ? 2 : 1;
+  const int lineHeight = kGlyphHeight * size + 2 * size;
+  const int margin = 2 * size;
+  int top = place.y + place.height - lineHeight * static_cast<int>(messages.size()) - margin;
+  for (const std::string& message : messages) {
+    const std::u32string text = vanto::utf8::decode(message, vanto::utf8::BadByte::Replaced);
+    const int left = place.x + margin;
+    const int right = std::min(place.x + place.width, width);
+    const int bandRight =
+        std::min(right, left + static_cast<int>(text.size()) * kGlyphWidth * size + 2 * size);
+    for (int y = std::max(top, 0); y < std::min(top + lineHeight, height); ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(pixels) +
+                                                   static_cast<std::ptrdiff_t>(y) * pitch);
+      for (int x = std::max(left, 0); x < bandRight; ++x) row[x] = paper;
+      const int glyphRow = (y - top - size) / size;
+      if (y - top < size || glyphRow >= kGlyphHeight) continue;
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        const WindowGlyph& glyph = windowGlyph(text[i]);
+        const int glyphLeft = left + size + static_cast<int>(i) * kGlyphWidth * size;
+        for (int bit = 0; bit < kGlyphWidth; ++bit) {
+          if (!((glyph[glyphRow] >> (7 - bit)) & 1)) continue;
+          for (int k = 0; k < size; ++k) {
+            const int x = glyphLeft + bit * size + k;
+            if (x >= 0 && x < bandRight) row[x] = ink;
+          }
+        }
+      }
+    }
+    top += lineHeight;
+  }
+}
+
+}  // namespace nirk::player

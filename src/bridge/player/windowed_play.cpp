@@ -1,0 +1,272 @@
+// The game window's loop: events, the refreshes at their pace, the sound, the
+// picture and the messages.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <thread>
+
+#include "bridge/player/play_modes.hpp"
+#include "bridge/player/window_keys.hpp"
+#include "bridge/player/window_messages.hpp"
+#include "bridge/player/window_pacer.hpp"
+#include "bridge/player/window_pads.hpp"
+#include "bridge/player/window_sound.hpp"
+#include "bridge/player/window_view.hpp"
+#include "bridge/player/windowed_game.hpp"
+#include "platform/media/display.hpp"
+#include "platform/media/stop_signals.hpp"
+
+namespace nirk::player {
+
+namespace {
+
+// The wait between two looks at the stop flag: a signal cannot wake SDL's wait.
+constexpr double kLongestWait = 0.01;
+// Running ahead, a picture is shown at most this often: more would only cost.
+constexpr double kShownAheadEvery = 1.0 / 60;
+
+constexpr const char* kPausedLine = "Pausa (P continua)";
+
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The session as the window drives it.
+class SessionInWindow final : public WindowedGame {
+ public:
+  explicit SessionInWindow(GameSession& game) : game_(game) {}
+  void runRefresh(PadState pad) override { game_.runRefresh(pad); }
+  Picture picture() const override { return game_.picture(); }
+  void takeSound(std::vector<std::int16_t>& samples) override { game_.takeSound(samples); }
+  double refreshRate() const override { return game_.refreshRate(); }
+  bool noDelay() const override { return game_.noDelay(); }
+  bool soundOn() const override { return game_.soundOn(); }
+  bool controllersIgnored() const override { return game_.controllersIgnored(); }
+  std::string title() const override { return game_.title(); }
+  bool saveState(int slot) override { return game_.saveState(slot); }
+  bool loadState(int slot) override { return game_.loadState(slot); }
+  bool saveScreenshot() override { return game_.saveScreenshot(); }
+  void flushBattery() override { game_.flushBattery(); }
+  std::vector<std::string> takeMessages() override { return game_.takeMessages(); }
+  int exitStatus() const override { return game_.exitStatus(); }
+
+ private:
+  GameSession& game_;
+};
+
+// SDL itself goes after everything in it.
+struct SdlLibrary {
+  SdlLibrary() = default;
+  SdlLibrary(const SdlLibrary&) = delete;
+  SdlLibrary& operator=(const SdlLibrary&) = delete;
+  ~SdlLibrary() { SDL_Quit(); }
+};
+
+class WindowedPlay {
+ public:
+  WindowedPlay(WindowedGame& game, const media::Display& display)
+      : game_(game),
+        view_(display, game.title(), frameOf(game.picture())),
+        pacer_(game.refreshRate(), wallSeconds()) {
+    if (!game.controllersIgnored()) pads_.emplace();
+    if (game.soundOn()) sound_.emplace(game.refreshRate());
+    SDL_RaiseWindow(SDL_GetWindowFromID(view_.id()));
+  }
+
+  void run() {
+    view_.show(game_.picture(), messages_.lines());
+    while (!ending_) {
+      handleEvents();
+      if (ending_ || media::stop_signals::stopRequested()) break;
+      const double now = wallSeconds();
+      const bool ahead = runningAhead();
+      if (refreshDue(now, ahead)) refresh(now, ahead);
+      if (messages_.expire(now)) toShow_ = true;
+      if (toShow_ && (!ahead || now - lastShown_ >= kShownAheadEvery)) {
+        view_.show(game_.picture(), messages_.lines());
+        lastShown_ = now;
+        toShow_ = false;
+      }
+      if (!ahead || paused_) rest(now);
+    }
+  }
+
+ private:
+  static media::FrameSize frameOf(const Picture& picture) {
+    return {std::max(picture.width, 1), std::max(picture.height, 1)};
+  }
+
+  bool runningAhead() const { return !paused_ && (game_.noDelay() || keys_.fastForward()); }
+
+  bool refreshDue(double now, bool ahead) const {
+    if (paused_) return false;
+    if (ahead) return true;
+    if (sound_ && sound_->playing()) return sound_->secondsUntilWanted() <= 0;
+    return now >= pacer_.due();
+  }
+
+  void refresh(double now, bool ahead) {
+    const PadState pad = keys_.takeForRefresh() | (pads_ ? pads_->takeForRefresh() : 0);
+    game_.runRefresh(pad);
+    samples_.clear();
+    game_.takeSound(samples_);
+    if (sound_) sound_->feed(samples_, ahead);
+    pacer_.refreshed(now);
+    takeMessages(now);
+    if (game_.picture().fresh) toShow_ = true;
+  }
+
+  void takeMessages(double now) {
+    for (const std::string& line : game_.takeMessages()) {
+      messages_.add(line, now);
+      toShow_ = true;
+    }
+  }
+
+  // Sleeps until the next refresh is due, an event comes, or a message's time
+  // is up; never longer than kLongestWait, so that a stop signal is seen.
+  void rest(double now) {
+    double until = now + kLongestWait;
+    if (!paused_) {
+      if (sound_ && sound_->playing()) {
+        until = std::min(until, now + sound_->secondsUntilWanted());
+      } else {
+        until = std::min(until, pacer_.due());
+      }
+    }
+    if (!messages_.empty()) until = std::min(until, messages_.nextExpiry());
+    const double wait = until - now;
+    if (wait <= 0) return;
+    const int ms = static_cast<int>(wait * 1000);
+    if (ms >= 1) {
+      SDL_Event event;
+      if (SDL_WaitEventTimeout(&event, ms)) handle(event);
+    } else {
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+  }
+
+  void handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handle(event);
+  }
+
+  void handle(const SDL_Event& event) {
+    if (pads_ && pads_->handle(event)) return;
+    switch (event.type) {
+      case SDL_QUIT:
+        ending_ = true;
+        break;
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_CLOSE:
+            ending_ = true;
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            keys_.releaseAll();
+            break;
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_RESIZED:
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_RESTORED:
+            toShow_ = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN:
+        keys_.pressed(event.key.keysym.sym, event.key.keysym.mod);
+        if (!event.key.repeat) command(keyMeaning(event.key.keysym.sym, event.key.keysym.mod));
+        break;
+      case SDL_KEYUP:
+        keys_.released(event.key.keysym.sym, event.key.keysym.mod);
+        break;
+      default:
+        break;
+    }
+  }
+
+  void command(const KeyMeaning& meaning) {
+    const double now = wallSeconds();
+    switch (meaning.command) {
+      case WindowCommand::None:
+        return;
+      case WindowCommand::End:
+        ending_ = true;
+        return;
+      case WindowCommand::ToggleFullScreen:
+        view_.toggleFullScreen();
+        break;
+      case WindowCommand::Screenshot:
+        game_.saveScreenshot();
+        break;
+      case WindowCommand::SaveState:
+        game_.saveState(meaning.slot);
+        break;
+      case WindowCommand::LoadState:
+        game_.loadState(meaning.slot);
+        break;
+      case WindowCommand::TogglePause:
+        paused_ = !paused_;
+        if (paused_) {
+          if (sound_) sound_->pause();
+          std::printf("%s\n", kPausedLine);
+          std::fflush(stdout);
+          messages_.add(kPausedLine, now);
+        } else {
+          pacer_.restart(now);
+        }
+        break;
+    }
+    takeMessages(now);
+    toShow_ = true;
+  }
+
+  WindowedGame& game_;
+  WindowView view_;
+  std::optional<ControllerPad> pads_;
+  std::optional<WindowSound> sound_;
+  KeyboardPad keys_;
+  WindowMessages messages_;
+  RefreshPacer pacer_;
+  std::vector<std::int16_t> samples_;
+  bool ending_ = false;
+  bool paused_ = false;
+  bool toShow_ = true;
+  double lastShown_ = 0;
+};
+
+}  // namespace
+
+int playGameInWindow(WindowedGame& game) {
+  media::stop_signals::install();
+  {
+    SdlLibrary library;
+    try {
+      const media::Display display(media::Display::ScreenSaver::HeldOff);
+      WindowedPlay play(game, display);
+      play.run();
+    } catch (const media::DisplayError& error) {
+      std::printf("%s\n", error.what());
+      std::fflush(stdout);
+      game.flushBattery();
+      return 1;
+    }
+  }
+  game.flushBattery();
+  return game.exitStatus();
+}
+
+int playInWindow(GameSession& game) {
+  SessionInWindow windowed(game);
+  return playGameInWindow(windowed);
+}
+
+}  // namespace nirk::player

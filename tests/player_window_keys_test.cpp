@@ -1,0 +1,217 @@
+// The game window's keys and controllers, and what comes of them at the next
+// refresh: mgba-sdl's default keys, the window's own keys, the d-pad or left
+// stick and the buttons of any controller (SDL's virtual joysticks, so no
+// hardware and no window is needed), one plugged in while the game runs, and a
+// press let go of between two refreshes that still reaches the game.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "bridge/player/window_keys.hpp"
+#include "bridge/player/window_pads.hpp"
+
+namespace nirk::player {
+namespace {
+
+struct KeyCase {
+  const char* what;
+  SDL_Keycode key;
+  Uint16 modifiers;
+  PadState button;
+  WindowCommand command;
+  int slot;
+  bool fastForward;
+};
+
+TEST(PlayerWindowKeys, EachKeyMeansWhatTheHelpSays) {
+  using enum WindowCommand;
+  const KeyCase cases[] = {
+      {"up", SDLK_UP, 0, kPadUp, None, 0, false},
+      {"down", SDLK_DOWN, 0, kPadDown, None, 0, false},
+      {"left", SDLK_LEFT, 0, kPadLeft, None, 0, false},
+      {"right", SDLK_RIGHT, 0, kPadRight, None, 0, false},
+      {"X is A", SDLK_x, 0, kPadA, None, 0, false},
+      {"Z is B", SDLK_z, 0, kPadB, None, 0, false},
+      {"Enter is Start", SDLK_RETURN, 0, kPadStart, None, 0, false},
+      {"the keypad's Enter too", SDLK_KP_ENTER, 0, kPadStart, None, 0, false},
+      {"Backspace is Select", SDLK_BACKSPACE, 0, kPadSelect, None, 0, false},
+      {"Alt+Enter is full screen, not Start", SDLK_RETURN, KMOD_LALT, 0, ToggleFullScreen, 0,
+       false},
+      {"F11", SDLK_F11, 0, 0, ToggleFullScreen, 0, false},
+      {"Escape ends", SDLK_ESCAPE, 0, 0, End, 0, false},
+      {"F12 saves a picture", SDLK_F12, 0, 0, Screenshot, 0, false},
+      {"F1 loads slot 1", SDLK_F1, 0, 0, LoadState, 1, false},
+      {"F9 loads slot 9", SDLK_F9, 0, 0, LoadState, 9, false},
+      {"Shift+F1 saves slot 1", SDLK_F1, KMOD_LSHIFT, 0, SaveState, 1, false},
+      {"Shift+F9 saves slot 9", SDLK_F9, KMOD_RSHIFT, 0, SaveState, 9, false},
+      {"F10 is nothing", SDLK_F10, 0, 0, None, 0, false},
+      {"P pauses", SDLK_p, 0, 0, TogglePause, 0, false},
+      {"Tab runs fast", SDLK_TAB, 0, 0, None, 0, true},
+      {"A is no button of the game", SDLK_a, 0, 0, None, 0, false},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const KeyMeaning meaning = keyMeaning(c.key, c.modifiers);
+    EXPECT_EQ(meaning.button, c.button);
+    EXPECT_EQ(meaning.command, c.command);
+    EXPECT_EQ(meaning.slot, c.slot);
+    EXPECT_EQ(meaning.fastForward, c.fastForward);
+  }
+}
+
+TEST(PlayerWindowKeys, APressLetGoOfBeforeTheRefreshStillReachesTheGameOnce) {
+  KeyboardPad pad;
+  pad.pressed(SDLK_x, 0);
+  pad.released(SDLK_x, 0);
+  pad.pressed(SDLK_RIGHT, 0);
+  EXPECT_EQ(pad.takeForRefresh(), kPadA | kPadRight);
+  // The tap is gone, the held key stays.
+  EXPECT_EQ(pad.takeForRefresh(), PadState{kPadRight});
+  pad.released(SDLK_RIGHT, 0);
+  EXPECT_EQ(pad.takeForRefresh(), PadState{0});
+}
+
+TEST(PlayerWindowKeys, StartLetGoOfWithAltHeldAndTabAndALostFocusHoldNothing) {
+  KeyboardPad pad;
+  pad.pressed(SDLK_RETURN, 0);
+  pad.takeForRefresh();
+  pad.released(SDLK_RETURN, KMOD_LALT);
+  EXPECT_EQ(pad.takeForRefresh(), PadState{0});
+
+  pad.pressed(SDLK_TAB, 0);
+  EXPECT_TRUE(pad.fastForward());
+  pad.released(SDLK_TAB, 0);
+  EXPECT_FALSE(pad.fastForward());
+
+  pad.pressed(SDLK_TAB, 0);
+  pad.pressed(SDLK_z, 0);
+  pad.takeForRefresh();
+  pad.releaseAll();
+  EXPECT_FALSE(pad.fastForward());
+  EXPECT_EQ(pad.takeForRefresh(), PadState{0});
+}
+
+class VirtualControllers : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    pad_.emplace();
+  }
+  void TearDown() override {
+    while (!plugged_.empty()) unplug(plugged_.back());
+    pad_.reset();
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+  }
+
+  SDL_Joystick* plugIn() {
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    EXPECT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(index);
+    EXPECT_NE(joystick, nullptr) << SDL_GetError();
+    plugged_.push_back(joystick);
+    pump();
+    return joystick;
+  }
+
+  void unplug(SDL_Joystick* joystick) {
+    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
+    SDL_JoystickClose(joystick);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
+    plugged_.erase(std::find(plugged_.begin(), plugged_.end(), joystick));
+    pump();
+  }
+
+  // The window's event pass.
+  void pump() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) pad_->handle(event);
+  }
+
+  void press(SDL_Joystick* joystick, SDL_GameControllerButton button, bool down) {
+    SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+    pump();
+  }
+
+  ControllerPad& pad() { return *pad_; }
+
+ private:
+  std::optional<ControllerPad> pad_;
+  std::vector<SDL_Joystick*> plugged_;
+};
+
+TEST_F(VirtualControllers, TheDpadAndTheButtonsAreTheGameBoysWithBackAsSelect) {
+  SDL_Joystick* joystick = plugIn();
+  const std::pair<SDL_GameControllerButton, PadState> buttons[] = {
+      {SDL_CONTROLLER_BUTTON_DPAD_UP, kPadUp},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, kPadDown},
+      {SDL_CONTROLLER_BUTTON_DPAD_LEFT, kPadLeft},
+      {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, kPadRight},
+      {SDL_CONTROLLER_BUTTON_A, kPadA},
+      {SDL_CONTROLLER_BUTTON_B, kPadB},
+      {SDL_CONTROLLER_BUTTON_START, kPadStart},
+      {SDL_CONTROLLER_BUTTON_BACK, kPadSelect},
+      {SDL_CONTROLLER_BUTTON_X, 0},
+      {SDL_CONTROLLER_BUTTON_GUIDE, 0},
+  };
+  for (const auto& [button, expected] : buttons) {
+    SCOPED_TRACE(button);
+    press(joystick, button, true);
+    EXPECT_EQ(pad().takeForRefresh(), expected);
+    press(joystick, button, false);
+    EXPECT_EQ(pad().takeForRefresh(), PadState{0});
+  }
+}
+
+TEST_F(VirtualControllers, TheLeftStickLeaningPastAThirdIsTheDpad) {
+  SDL_Joystick* joystick = plugIn();
+  struct Lean {
+    SDL_GameControllerAxis axis;
+    Sint16 value;
+    PadState expected;
+  };
+  const Lean leans[] = {
+      {SDL_CONTROLLER_AXIS_LEFTX, -32768, kPadLeft}, {SDL_CONTROLLER_AXIS_LEFTX, 32767, kPadRight},
+      {SDL_CONTROLLER_AXIS_LEFTY, -20000, kPadUp},   {SDL_CONTROLLER_AXIS_LEFTY, 20000, kPadDown},
+      {SDL_CONTROLLER_AXIS_LEFTX, 8000, 0},    // resting in the middle, or a worn stick
+      {SDL_CONTROLLER_AXIS_RIGHTX, 32767, 0},  // the right stick is no d-pad
+  };
+  for (const Lean& lean : leans) {
+    SCOPED_TRACE(lean.value);
+    SDL_JoystickSetVirtualAxis(joystick, lean.axis, lean.value);
+    pump();
+    EXPECT_EQ(pad().takeForRefresh(), lean.expected);
+    SDL_JoystickSetVirtualAxis(joystick, lean.axis, 0);
+    pump();
+  }
+}
+
+TEST_F(VirtualControllers, OnePluggedInDuringTheGamePlaysAtOnceAndOneGoneHoldsNothing) {
+  EXPECT_EQ(pad().takeForRefresh(), PadState{0});
+  SDL_Joystick* first = plugIn();
+  press(first, SDL_CONTROLLER_BUTTON_A, true);
+  SDL_Joystick* second = plugIn();
+  press(second, SDL_CONTROLLER_BUTTON_START, true);
+  EXPECT_EQ(pad().takeForRefresh(), kPadA | kPadStart);
+  unplug(first);
+  EXPECT_EQ(pad().takeForRefresh(), PadState{kPadStart});
+  unplug(second);
+  EXPECT_EQ(pad().takeForRefresh(), PadState{0});
+}
+
+TEST_F(VirtualControllers, AButtonTappedBetweenTwoRefreshesReachesTheNextOne) {
+  SDL_Joystick* joystick = plugIn();
+  press(joystick, SDL_CONTROLLER_BUTTON_B, true);
+  press(joystick, SDL_CONTROLLER_BUTTON_B, false);
+  EXPECT_EQ(pad().takeForRefresh(), PadState{kPadB});
+  EXPECT_EQ(pad().takeForRefresh(), PadState{0});
+}
+
+}  // namespace
+}  // namespace nirk::player

@@ -1,0 +1,218 @@
+// The game window's loop with a game of the test's own, on SDL's offscreen
+// video driver: a key pressed after one refresh reaches the game at the very
+// next, the window's keys reach the game's states and pictures, the engine's
+// messages are taken, -sound 0 and -nojoy leave the sound card and the
+// controllers alone, and every way out (Escape, closing the window, SIGTERM,
+// SIGHUP) flushes the battery save and ends with the game's status.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bridge/player/windowed_game.hpp"
+
+namespace nirk::player {
+namespace {
+
+class ScriptedGame : public WindowedGame {
+ public:
+  // Runs at each refresh, with the refresh's number (from 1) and its buttons.
+  std::function<void(int refresh, PadState pad)> onRefresh;
+  bool sound = false;
+  bool controllers = false;
+  int status = 0;
+
+  std::vector<PadState> pads;
+  std::vector<std::string> calls;
+  bool subsystemsSeen = false;
+  Uint32 audioSeen = 0;
+  Uint32 controllersSeen = 0;
+  int flushes = 0;
+
+  ScriptedGame() : frame_(320 * 200, 0x336699) {}
+
+  void runRefresh(PadState pad) override {
+    pads.push_back(pad);
+    if (!subsystemsSeen) {
+      audioSeen = SDL_WasInit(SDL_INIT_AUDIO);
+      controllersSeen = SDL_WasInit(SDL_INIT_GAMECONTROLLER);
+      subsystemsSeen = true;
+    }
+    if (onRefresh) onRefresh(static_cast<int>(pads.size()), pad);
+  }
+  Picture picture() const override { return {frame_.data(), 320, 200, true}; }
+  void takeSound(std::vector<std::int16_t>& samples) override {
+    samples.insert(samples.end(), 2 * 800, 0);
+  }
+  double refreshRate() const override { return 60; }
+  bool noDelay() const override { return true; }  // the test runs as fast as it can
+  bool soundOn() const override { return sound; }
+  bool controllersIgnored() const override { return !controllers; }
+  std::string title() const override { return "TESTE"; }
+  bool saveState(int slot) override { return record("save " + std::to_string(slot)); }
+  bool loadState(int slot) override { return record("load " + std::to_string(slot)); }
+  bool saveScreenshot() override { return record("picture"); }
+  void flushBattery() override { ++flushes; }
+  std::vector<std::string> takeMessages() override {
+    std::vector<std::string> lines;
+    lines.swap(messages_);
+    return lines;
+  }
+  int exitStatus() const override { return status; }
+
+ private:
+  bool record(const std::string& call) {
+    calls.push_back(call);
+    messages_.push_back(call + " feito");
+    return true;
+  }
+  std::vector<std::uint32_t> frame_;
+  std::vector<std::string> messages_;
+};
+
+void pushKey(SDL_Keycode key, Uint16 modifiers, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = modifiers;
+  SDL_PushEvent(&event);
+}
+
+void tapKey(SDL_Keycode key, Uint16 modifiers = 0) {
+  pushKey(key, modifiers, true);
+  pushKey(key, modifiers, false);
+}
+
+class WindowedPlay : public testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  void TearDown() override {
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+  }
+};
+
+TEST_F(WindowedPlay, AKeyPressedAfterARefreshReachesTheGameAtTheNextAndEscapeEnds) {
+  ScriptedGame game;
+  game.status = 3;
+  game.onRefresh = [](int refresh, PadState) {
+    if (refresh == 3) pushKey(SDLK_x, 0, true);
+    if (refresh == 6) pushKey(SDLK_x, 0, false);
+    if (refresh == 8) tapKey(SDLK_ESCAPE);
+  };
+  EXPECT_EQ(playGameInWindow(game), 3);
+  ASSERT_GE(game.pads.size(), 8u);
+  EXPECT_EQ(game.pads[2], PadState{0});  // refresh 3
+  EXPECT_EQ(game.pads[3], PadState{kPadA});
+  EXPECT_EQ(game.pads[5], PadState{kPadA});
+  EXPECT_EQ(game.pads[6], PadState{0});
+  EXPECT_EQ(game.pads.size(), 8u);  // Escape ends before another refresh
+  EXPECT_GE(game.flushes, 1);
+}
+
+TEST_F(WindowedPlay, TheWindowsKeysSaveAndLoadStatesAndTakePictures) {
+  ScriptedGame game;
+  game.onRefresh = [](int refresh, PadState) {
+    if (refresh == 2) {
+      tapKey(SDLK_F3, KMOD_LSHIFT);
+      tapKey(SDLK_F5);
+      tapKey(SDLK_F12);
+      tapKey(SDLK_F10);
+    }
+    if (refresh == 4) tapKey(SDLK_ESCAPE);
+  };
+  playGameInWindow(game);
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"save 3", "load 5", "picture"}));
+}
+
+TEST_F(WindowedPlay, PausedTheGameRunsNoRefreshUntilPIsPressedAgain) {
+  ScriptedGame game;
+  int refreshesWhilePaused = 0;
+  bool paused = false;
+  game.onRefresh = [&](int refresh, PadState) {
+    if (paused) ++refreshesWhilePaused;
+    if (refresh == 2) {
+      tapKey(SDLK_p);
+      paused = true;
+      // Handled while paused: the pause holds, then P again lets it go.
+      SDL_AddTimer(
+          50,
+          [](Uint32, void* flag) -> Uint32 {
+            *static_cast<bool*>(flag) = false;
+            tapKey(SDLK_p);
+            return 0;
+          },
+          &paused);
+    }
+    if (refresh == 3) tapKey(SDLK_ESCAPE);
+  };
+  playGameInWindow(game);
+  EXPECT_EQ(refreshesWhilePaused, 0);
+  EXPECT_EQ(game.pads.size(), 3u);
+}
+
+TEST_F(WindowedPlay, WithoutSoundAndControllersNeitherIsTaken) {
+  ScriptedGame game;
+  game.onRefresh = [](int refresh, PadState) {
+    if (refresh == 1) tapKey(SDLK_ESCAPE);
+  };
+  playGameInWindow(game);
+  EXPECT_EQ(game.audioSeen, 0u);
+  EXPECT_EQ(game.controllersSeen, 0u);
+
+  ScriptedGame withBoth;
+  withBoth.sound = true;
+  withBoth.controllers = true;
+  withBoth.onRefresh = game.onRefresh;
+  playGameInWindow(withBoth);
+  EXPECT_NE(withBoth.audioSeen, 0u);
+  EXPECT_NE(withBoth.controllersSeen, 0u);
+}
+
+TEST_F(WindowedPlay, ClosingTheWindowEndsTheGameWithItsSaveFlushed) {
+  ScriptedGame game;
+  game.onRefresh = [](int refresh, PadState) {
+    if (refresh != 2) return;
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_CLOSE;
+    SDL_PushEvent(&event);
+  };
+  playGameInWindow(game);
+  EXPECT_EQ(game.pads.size(), 2u);
+  EXPECT_GE(game.flushes, 1);
+}
+
+// A stop signal's flag stays set for the process, so each runs in a child.
+class WindowedPlayStopped : public WindowedPlay, public testing::WithParamInterface<int> {};
+
+TEST_P(WindowedPlayStopped, AStopSignalEndsTheGameWithItsSaveFlushed) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const int signal = GetParam();
+  EXPECT_EXIT(
+      {
+        ScriptedGame game;
+        game.status = 5;
+        game.onRefresh = [signal](int refresh, PadState) {
+          if (refresh == 3) std::raise(signal);
+        };
+        const int status = playGameInWindow(game);
+        std::exit(status == 5 && game.flushes >= 1 && game.pads.size() == 3 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WindowedPlayStopped, testing::Values(SIGTERM, SIGHUP, SIGINT));
+
+}  // namespace
+}  // namespace nirk::player
