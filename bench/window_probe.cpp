@@ -9,7 +9,8 @@
 // Prints key=value lines: window_ms and frame_ms (from the start); with --menu
 // menu_ms and scene_cpu_s (CPU from the start until the menu); with --idle,
 // measured from --settle seconds after the menu (or the first frame without
-// --menu), idle_cpu_share (percent of one core), idle_cpu_s, idle_s and rss_kb.
+// --menu), idle_cpu_share (percent of one core), idle_cpu_s, idle_s, rss_kb and
+// idle_wakeups_per_s (the context switches of all its threads a second).
 // Ends the program with SIGTERM before it leaves.
 //
 //   window_probe --pixel X Y RRGGBB TIMEOUT   waits until raster pixel X,Y of the
@@ -120,6 +121,29 @@ double tickSeconds(pid_t pid) {
     if (i == 15) stime = std::stoll(field);
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Context switches of the process, all its live threads: each is a time a
+// thread went to sleep or was put off the processor, so over an idle stretch
+// their count is how often the program woke.
+long long contextSwitches(pid_t pid) {
+  const std::string base = "/proc/" + std::to_string(pid) + "/task/";
+  long long total = 0;
+  if (DIR* tasks = opendir(base.c_str())) {
+    while (dirent* entry = readdir(tasks)) {
+      if (entry->d_name[0] == '.') continue;
+      std::ifstream status(base + entry->d_name + "/status");
+      std::string line;
+      while (std::getline(status, line)) {
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0 ||
+            line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) {
+          total += std::atoll(line.c_str() + line.find(':') + 1);
+        }
+      }
+    }
+    closedir(tasks);
+  }
+  return total;
 }
 
 long rssKb(pid_t pid) {
@@ -411,8 +435,10 @@ int main(int argc, char** argv) {
   sleepSeconds(settle);
   const double cpuBefore = liveThreadSeconds(pid);
   const auto threadsBefore = threadSeconds(pid);
+  const long long switchesBefore = contextSwitches(pid);
   const double idleStart = nowSeconds();
   sleepSeconds(idle);
+  const long long switchesUsed = contextSwitches(pid) - switchesBefore;
   const double cpuUsed = liveThreadSeconds(pid) - cpuBefore;
   const auto threadsAfter = threadSeconds(pid);
   const double idleSeconds = nowSeconds() - idleStart;
@@ -436,6 +462,7 @@ int main(int argc, char** argv) {
   }
   std::printf("idle_main_share=%.3f\nidle_other_share=%.3f\nidle_other_thread=%s\n", mainShare,
               otherShare, otherName.c_str());
+  std::printf("idle_wakeups_per_s=%.2f\n", static_cast<double>(switchesUsed) / idleSeconds);
   std::printf("idle_cpu_share=%.3f\nidle_cpu_s=%.3f\nidle_s=%.2f\nrss_kb=%ld\n",
               100.0 * cpuUsed / idleSeconds, cpuUsed, idleSeconds, rssKb(pid));
   return finish(0);

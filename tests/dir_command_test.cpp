@@ -181,8 +181,10 @@ TEST_F(DirCommandTest, SortsInTheOrderOfNameLessIgnoringCase) {
       "tetris.gb\x01",
       "Eclair.gb",
       "Fclair.gb",
-      "\xC3\x89clair.gb",     // É
-      "\xC3\xA9clair.gbc",    // é
+      "\xC3\x89"
+      "clair.gb",  // É
+      "\xC3\xA9"
+      "clair.gbc",            // é
       "\xC5\x81odz.gb",       // Ł
       "\xC5\x82odz.gbc",      // ł
       "\xE4\xB8\xAD.gb",      // three bytes

@@ -60,7 +60,7 @@ class OptionsScreenTest : public testing::ScreenFixture {
  protected:
   OptionsScreenTest() : ScreenFixture(runOptionsScreen) {}
 
-  void pressMark(int row, int column, int polls = 1, int buttons = testing::kLeftButton) {
+  void pressMark(int row, int column, int polls = 1, int buttons = kLeftButton) {
     press(boxAt(row, column), polls, buttons);
   }
   void enterValue(int row, const std::string& typed) {
@@ -266,9 +266,9 @@ TEST_F(OptionsScreenTest, HeldButtonOpensThePromptAgainAfterEnter) {
 }
 
 TEST_F(OptionsScreenTest, RightButtonAloneDoesNothing) {
-  pressMark(11, kNoColumn, 1, testing::kRightButton);
-  pressMark(7, kYesColumn, 1, testing::kRightButton);
-  pressMark(22, 7, 1, testing::kRightButton);
+  pressMark(11, kNoColumn, 1, kRightButton);
+  pressMark(7, kYesColumn, 1, kRightButton);
+  pressMark(22, 7, 1, kRightButton);
   EXPECT_EQ(visit(), std::nullopt);
   finish();
   visit();

@@ -62,7 +62,8 @@ class VirtualPads : public testing::Test {
 };
 
 TEST_F(VirtualPads, TheLeftStickTheDpadAndAAndBOfAnyController) {
-  EXPECT_EQ(gamepads().heldButtons(), 0);
+  EXPECT_FALSE(gamepads().any());
+  EXPECT_FALSE(gamepads().anyHolds(SDL_CONTROLLER_BUTTON_A));
   SDL_Joystick* first = plugIn();
   SDL_Joystick* second = plugIn();
   SDL_JoystickSetVirtualAxis(first, SDL_CONTROLLER_AXIS_LEFTX, 9000);
@@ -78,10 +79,13 @@ TEST_F(VirtualPads, TheLeftStickTheDpadAndAAndBOfAnyController) {
   EXPECT_EQ(push.stickY, 2000);
   EXPECT_TRUE(push.up);
   EXPECT_FALSE(push.down || push.left || push.right);
-  EXPECT_EQ(gamepads().heldButtons(), 2);
+  EXPECT_TRUE(gamepads().any());
+  EXPECT_TRUE(gamepads().anyHolds(SDL_CONTROLLER_BUTTON_B));
+  EXPECT_FALSE(gamepads().anyHolds(SDL_CONTROLLER_BUTTON_A));
   SDL_JoystickSetVirtualButton(first, SDL_CONTROLLER_BUTTON_A, 1);
   pump();
-  EXPECT_EQ(gamepads().heldButtons(), 3);
+  EXPECT_TRUE(gamepads().anyHolds(SDL_CONTROLLER_BUTTON_A));
+  EXPECT_TRUE(gamepads().anyHolds(SDL_CONTROLLER_BUTTON_B));
 }
 
 TEST_F(VirtualPads, AControllerThatGoesPushesNoMore) {
@@ -92,7 +96,8 @@ TEST_F(VirtualPads, AControllerThatGoesPushesNoMore) {
   ASSERT_EQ(gamepads().push().stickX, 32767);
   unplug(pad);
   EXPECT_EQ(gamepads().push().stickX, 0);
-  EXPECT_EQ(gamepads().heldButtons(), 0);
+  EXPECT_FALSE(gamepads().anyHolds(SDL_CONTROLLER_BUTTON_A));
+  EXPECT_FALSE(gamepads().any());
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ namespace {
 using testing::cellsBlank;
 using testing::cellsShow;
 
-constexpr int kLeft = testing::kLeftButton;
-constexpr int kRight = testing::kRightButton;
-constexpr int kMiddle = testing::kMiddleButton;
+constexpr int kLeft = kLeftButton;
+constexpr int kRight = kRightButton;
+constexpr int kMiddle = kMiddleButton;
 
 // Every box of the screen as a rectangle of pixels, bounds included: the one
 // table that the presses and the bounds checks use.

@@ -113,9 +113,9 @@ TEST_F(VideoScreenTest, ModeChosenOnAnEarlierVisitIsForgotten) {
 }
 
 TEST_F(VideoScreenTest, RightButtonAloneDoesNothing) {
-  press(kVideoBoxes[2], 1, testing::kRightButton);
-  press(kBackgroundBox, 1, testing::kRightButton);
-  press(kDoneBox, 1, testing::kRightButton);
+  press(kVideoBoxes[2], 1, kRightButton);
+  press(kBackgroundBox, 1, kRightButton);
+  press(kDoneBox, 1, kRightButton);
   EXPECT_EQ(visit(), std::nullopt);  // still waiting for a left click
   finish();
   EXPECT_EQ(visit(), Screen::MainMenu);

@@ -11,9 +11,6 @@ constexpr std::int16_t kHide = 2;
 constexpr std::int16_t kRead = 3;
 constexpr std::int16_t kSetPosition = 4;
 
-constexpr int kLeftBit = 1;
-constexpr int kRightBit = 2;
-
 // One driver call with the registers as they stand; afterwards they hold what
 // the driver leaves in them.
 void driverCall(PointerDriver& driver, MouseRegisters& registers) {
@@ -71,8 +68,8 @@ void MouseService::operator()(float command) {
     registers_.AX = kRead;
     (*this)(1);
     // The middle button (bit 2) and the higher bits are not looked at.
-    state_.leftButton = (registers_.BX & kLeftBit) ? -1.0f : 0.0f;
-    state_.rightButton = (registers_.BX & kRightBit) ? -1.0f : 0.0f;
+    state_.leftButton = (registers_.BX & kLeftButton) ? -1.0f : 0.0f;
+    state_.rightButton = (registers_.BX & kRightButton) ? -1.0f : 0.0f;
     state_.x = static_cast<float>(registers_.CX);
     state_.y = static_cast<float>(registers_.DX);
   }

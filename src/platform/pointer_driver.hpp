@@ -3,8 +3,13 @@
 
 namespace vanto {
 
+// The bits of PointerReading::buttons, as the mouse driver reports them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
 struct PointerReading {
-  int buttons = 0;  // bit 0 left, bit 1 right, bit 2 middle, as at the moment of the poll
+  int buttons = 0;  // the button bits held at the moment of the poll
   int x = 0;        // raster pixels, 0..639
   int y = 0;        // raster pixels, 0..479
 };

@@ -17,11 +17,6 @@
 
 namespace vanto::testing {
 
-// Pointer buttons as the pointer driver reads them.
-inline constexpr int kLeftButton = 1;
-inline constexpr int kRightButton = 2;
-inline constexpr int kMiddleButton = 4;
-
 // A hit box as the tests spell it out: pixel bounds, both included.
 struct ScreenBox {
   const char* item;

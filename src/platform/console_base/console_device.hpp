@@ -35,13 +35,13 @@ class ConsoleDevice {
   // The next key, as a code point (see keys.hpp). With wait false answers nothing
   // when no key is waiting; with wait true blocks until one comes.
   virtual std::optional<char32_t> nextKey(bool wait) = 0;
-  // Starts a tone at console time `at`; the base calls it only once the previous
-  // tone has ended.
-  virtual void startTone(double at, float freqHz, double seconds) = 0;
-  // The raster may have changed and console time now reads `clock`: the window
+  // Starts a tone of `lengthSeconds` at `atConsoleSeconds`; the base calls it only
+  // once the previous tone has ended.
+  virtual void startTone(double atConsoleSeconds, float freqHz, double lengthSeconds) = 0;
+  // The raster may have changed and console time now reads `consoleSeconds`: the window
   // shows the raster when it is due, and sleeps while the console clock runs
   // ahead of the wall clock.
-  virtual void presentAndPace(double clock) = 0;
+  virtual void presentAndPace(double consoleSeconds) = 0;
   // Once around the outermost of nested child runs (a listing, the emulator):
   // the window lets go of the audio device while a child runs, and afterwards
   // takes the keyboard focus back and drops the keys pressed meanwhile.

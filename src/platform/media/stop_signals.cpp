@@ -1,5 +1,9 @@
 #include "platform/media/stop_signals.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace media::stop_signals {
@@ -8,9 +12,17 @@ namespace {
 
 volatile std::sig_atomic_t stopFlag = 0;
 bool installed = false;
+// The pipe a stop signal writes a byte to, so that a wait on its reading end
+// ends however long it was to last, whichever thread the signal reached.
+int wakeEnds[2] = {-1, -1};
 
 extern "C" void onStopSignal(int) {
   stopFlag = 1;
+  if (wakeEnds[1] >= 0) {
+    const int saved = errno;
+    [[maybe_unused]] const auto written = write(wakeEnds[1], "s", 1);
+    errno = saved;
+  }
 }
 
 }  // namespace
@@ -18,6 +30,7 @@ extern "C" void onStopSignal(int) {
 void install() {
   if (installed) return;
   installed = true;
+  if (pipe2(wakeEnds, O_NONBLOCK | O_CLOEXEC) != 0) wakeEnds[0] = wakeEnds[1] = -1;
   struct sigaction action {};
   action.sa_handler = onStopSignal;
   sigemptyset(&action.sa_mask);
@@ -29,6 +42,10 @@ void install() {
   // closing reaches only the front-end's own process group, which then ends
   // the game's group with SIGTERM and SIGHUP, and the game keeps its save.
   sigaction(SIGHUP, &action, nullptr);
+}
+
+int wakeDescriptor() {
+  return wakeEnds[0];
 }
 
 bool stopRequested() {

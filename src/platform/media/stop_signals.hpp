@@ -8,6 +8,9 @@ namespace media::stop_signals {
 
 // Installs the handlers (once; later calls do nothing).
 void install();
+// Readable once a stop signal has come (never read from: it stays readable), or
+// -1 when there is none to wait on: a wait on it ends for the stop.
+int wakeDescriptor();
 // True once SIGINT, SIGTERM or SIGHUP has arrived.
 bool stopRequested();
 

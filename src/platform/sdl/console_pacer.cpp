@@ -2,14 +2,15 @@
 
 namespace vanto {
 
-double ConsolePacer::wakeAt(double clock, double now, std::optional<double> soundDue) {
+double ConsolePacer::wakeAt(double consoleSeconds, double nowWallSeconds,
+                            std::optional<double> soundDueWallSeconds) {
   // The sound sets the pace; the wall clock takes over from where it leaves off,
   // so the console neither rushes nor stalls when the last tone has played.
-  if (soundDue) anchor(clock, *soundDue);
-  double due = wallAnchor_ + (clock - clockAnchor_);
-  if (due > now + kSlackSeconds) return due;
-  if (now - due > kLagSeconds) anchor(clock, now);
-  return now;
+  if (soundDueWallSeconds) anchor(consoleSeconds, *soundDueWallSeconds);
+  double due = wallAnchor_ + (consoleSeconds - consoleAnchor_);
+  if (due > nowWallSeconds + kSlackSeconds) return due;
+  if (nowWallSeconds - due > kLagSeconds) anchor(consoleSeconds, nowWallSeconds);
+  return nowWallSeconds;
 }
 
 }  // namespace vanto

@@ -15,13 +15,16 @@ namespace vanto {
 
 class ConsolePacer {
  public:
-  // The console clock reads `clock` at wall time `now`.
-  ConsolePacer(double clock, double now) : clockAnchor_(clock), wallAnchor_(now) {}
+  // The console clock reads `consoleSeconds` at `wallSeconds`.
+  ConsolePacer(double consoleSeconds, double wallSeconds)
+      : consoleAnchor_(consoleSeconds), wallAnchor_(wallSeconds) {}
 
-  // The wall time until which a console whose clock reads `clock` at wall time
-  // `now` sleeps; `now` or earlier when it goes on at once. `soundDue` is when the
-  // sound device wants `clock` reached, when tones are queued.
-  double wakeAt(double clock, double now, std::optional<double> soundDue);
+  // The wall time until which a console whose clock reads `consoleSeconds` at
+  // `nowWallSeconds` sleeps; `nowWallSeconds` or earlier when it goes on at once.
+  // `soundDueWallSeconds` is when the sound device wants `consoleSeconds`
+  // reached, when tones are queued.
+  double wakeAt(double consoleSeconds, double nowWallSeconds,
+                std::optional<double> soundDueWallSeconds);
 
   // The console may run this far ahead of the wall clock before it sleeps.
   static constexpr double kSlackSeconds = 0.002;
@@ -30,13 +33,13 @@ class ConsolePacer {
   static constexpr double kLagSeconds = 0.05;
 
  private:
-  void anchor(double clock, double wall) {
-    clockAnchor_ = clock;
-    wallAnchor_ = wall;
+  void anchor(double consoleSeconds, double wallSeconds) {
+    consoleAnchor_ = consoleSeconds;
+    wallAnchor_ = wallSeconds;
   }
 
-  double clockAnchor_;
-  double wallAnchor_;
+  double consoleAnchor_;  // console seconds
+  double wallAnchor_;     // wall seconds
 };
 
 }  // namespace vanto

@@ -4,14 +4,27 @@
 #include <time.h>
 
 #include <algorithm>
+#include <array>
 
 namespace vanto {
 
 bool waitForDescriptor(int descriptor, std::chrono::nanoseconds longest) {
-  pollfd watched{descriptor, POLLIN, 0};
-  const auto ns = std::max<long long>(0, longest.count());
-  timespec timeout{static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
-  return ppoll(&watched, 1, &timeout, nullptr) != 0;
+  return waitForDescriptors({descriptor}, longest);
+}
+
+bool waitForDescriptors(std::initializer_list<int> descriptors,
+                        std::optional<std::chrono::nanoseconds> longest) {
+  std::array<pollfd, 4> watched{};
+  nfds_t count = 0;
+  for (int descriptor : descriptors) {
+    if (descriptor >= 0 && count < watched.size()) watched[count++] = {descriptor, POLLIN, 0};
+  }
+  timespec timeout{};
+  if (longest) {
+    const auto ns = std::max<long long>(0, longest->count());
+    timeout = {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+  }
+  return ppoll(watched.data(), count, longest ? &timeout : nullptr, nullptr) != 0;
 }
 
 }  // namespace vanto

@@ -1,6 +1,6 @@
 #include "platform/sdl/sdl_audio.hpp"
 
-#include <chrono>
+#include "platform/sdl/wall_clock.hpp"
 
 namespace vanto {
 
@@ -17,10 +17,6 @@ SdlTonePlayer::SdlTonePlayer() {
 
 SdlTonePlayer::~SdlTonePlayer() {
   close();
-}
-
-double SdlTonePlayer::wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void SdlTonePlayer::open() {
@@ -53,28 +49,30 @@ void SdlTonePlayer::closeDevice() {
   timeline_.reset();
 }
 
-void SdlTonePlayer::play(double at, double freqHz, double seconds, double now) {
-  if (!(seconds > 0)) return;
+void SdlTonePlayer::play(double atConsoleSeconds, double freqHz, double lengthSeconds,
+                         double nowWallSeconds) {
+  if (!(lengthSeconds > 0)) return;
   takeDevice();
   if (!device_.isOpen()) return;
   device_.lock();
-  timeline_->place(at, freqHz, seconds, now);
+  timeline_->place(atConsoleSeconds, freqHz, lengthSeconds, nowWallSeconds);
   device_.unlock();
 }
 
-void SdlTonePlayer::letGoWhenQuiet(double now) {
-  if (!device_.isOpen() || now < nextQuietLook_) return;
-  nextQuietLook_ = now + kQuietLookSeconds;
+void SdlTonePlayer::letGoWhenQuiet(double nowWallSeconds) {
+  if (!device_.isOpen() || nowWallSeconds < nextQuietLookWallSeconds_) return;
+  nextQuietLookWallSeconds_ = nowWallSeconds + kQuietLookSeconds;
   device_.lock();
   const bool quiet = timeline_->silentFor(kQuietSeconds);
   device_.unlock();
   if (quiet) closeDevice();
 }
 
-std::optional<double> SdlTonePlayer::soundDue(double at, double now) {
+std::optional<double> SdlTonePlayer::soundDueWallSeconds(double atConsoleSeconds,
+                                                         double nowWallSeconds) {
   if (!device_.isOpen()) return std::nullopt;
   device_.lock();
-  std::optional<double> due = timeline_->soundDue(at, now);
+  std::optional<double> due = timeline_->soundDue(atConsoleSeconds, nowWallSeconds);
   device_.unlock();
   return due;
 }

@@ -28,18 +28,22 @@ class SdlTonePlayer {
   void open();
   void close();
 
-  // A tone of freqHz for `seconds` that starts at console time `at`; `now` is the
-  // wall clock (steady, in seconds). Takes the device when it is not held.
-  void play(double at, double freqHz, double seconds, double now);
+  // A tone of freqHz for `lengthSeconds` that starts at `atConsoleSeconds`, at
+  // wall time `nowWallSeconds` (wall_clock.hpp). Takes the device when it is not
+  // held.
+  void play(double atConsoleSeconds, double freqHz, double lengthSeconds, double nowWallSeconds);
   // Lets go of the device once it has played kQuietSeconds of silence after the
   // latest tone; cheap to call often. The next tone takes it again, starting
   // the timeline afresh.
-  void letGoWhenQuiet(double now);
-  // When console time `at` is due by the sound device (ToneTimeline::soundDue).
-  std::optional<double> soundDue(double at, double now);
-
-  // The wall clock the timeline works on: the steady clock, in seconds.
-  static double wallSeconds();
+  void letGoWhenQuiet(double nowWallSeconds);
+  // The wall time (in seconds) at which letGoWhenQuiet next looks at a held
+  // device; nothing when none is held.
+  std::optional<double> nextQuietLookWallSeconds() const {
+    return device_.isOpen() ? std::optional<double>(nextQuietLookWallSeconds_) : std::nullopt;
+  }
+  // The wall time at which `atConsoleSeconds` is due by the sound device
+  // (ToneTimeline::soundDue).
+  std::optional<double> soundDueWallSeconds(double atConsoleSeconds, double nowWallSeconds);
 
  private:
   static void fillCallback(void* self, std::uint8_t* stream, int bytes);
@@ -53,7 +57,7 @@ class SdlTonePlayer {
 
   media::SoundSystem sound_;
   bool deviceFailed_ = false;  // no device to be had until the next open()
-  double nextQuietLook_ = 0;
+  double nextQuietLookWallSeconds_ = 0;
   media::SoundDevice device_;
   // Touched by the audio thread: only with the device locked.
   std::optional<ToneTimeline> timeline_;

@@ -9,11 +9,14 @@
 #include "platform/keys.hpp"
 #include "platform/media/stop_signals.hpp"
 #include "platform/sdl/console_pacer.hpp"
+#include "platform/sdl/device_arrivals.hpp"
 #include "platform/sdl/sdl_audio.hpp"
 #include "platform/sdl/sdl_event_pump.hpp"
 #include "platform/sdl/sdl_keys.hpp"
 #include "platform/sdl/sdl_pointer.hpp"
 #include "platform/sdl/sdl_window.hpp"
+#include "platform/sdl/wake_plan.hpp"
+#include "platform/sdl/wall_clock.hpp"
 #include "platform/text/utf8.hpp"
 
 namespace vanto {
@@ -45,14 +48,19 @@ struct SdlConsole::Parts {
   explicit Parts(const Raster& shown)
       : raster(shown),
         events(
-            window, [this](const SDL_Event& event) { handle(event); }, [this] { checkStop(); }),
+            window, [this](const SDL_Event& event) { handle(event); }, [this] { checkStop(); },
+            {media::stop_signals::wakeDescriptor(), arrivals.descriptor()}),
         pointer(
             window, [this] { return pump(); },
             [this](bool quiet) {
-              if (quiet) pointerRest();
-              present();
+              if (quiet) {
+                waitForInput(std::nullopt);
+              } else {
+                present();
+              }
             }),
-        pacer(0.0, SdlTonePlayer::wallSeconds()) {}
+        wakePlan(window.refreshPeriod()),
+        pacer(0.0, wallSeconds()) {}
 
   bool pump() { return events.pump(); }
 
@@ -60,18 +68,22 @@ struct SdlConsole::Parts {
     if (closeRequested || media::stop_signals::stopRequested()) throw ProgramEnded{0};
   }
 
-  // The pointer poll's rest when it found nothing new: until input comes, or
-  // until the window is due to look at the raster again: at once when the
-  // program has drawn since the last look, else one display refresh.
-  void pointerRest() {
-    events.restUntilInput(touched ? window.timeUntilDue() : window.refreshPeriod());
-  }
-
-  // One pass of a blocking wait: sleep until the next event or the next look at
-  // the raster, then show it if it changed.
-  void rest() {
-    auto wait = std::clamp<Clock::duration>(window.timeUntilDue(), 1ms, kLongestWait);
-    events.waitForEvent(wait);
+  // One pass of a wait for the user (a pointer poll that found nothing new, a
+  // wait for a key): shows what is due, then sleeps until input comes or a
+  // deadline that something has set (WakePlan), and shows what came.
+  void waitForInput(std::optional<Clock::time_point> until) {
+    present();
+    WakePlan::State state{Clock::now()};
+    if (window.owesFrame(raster, touched)) {
+      state.frameDue = state.now + window.timeUntilDue();
+    }
+    state.controllersOpen = pointer.controllersOpen();
+    if (std::optional<double> look = tones.nextQuietLookWallSeconds()) {
+      state.soundLook = wallTimeAt(*look);
+    }
+    state.until = until;
+    const bool came = events.sleepUntilInput(wakePlan.wakeAt(state));
+    if (arrivals.take() || came) wakePlan.inputCame(Clock::now());
     present();
   }
 
@@ -79,17 +91,18 @@ struct SdlConsole::Parts {
   // is let go of.
   void present() {
     window.presentIfDue(raster, touched);
-    tones.letGoWhenQuiet(SdlTonePlayer::wallSeconds());
+    tones.letGoWhenQuiet(wallSeconds());
   }
 
-  // Sleeps while the console clock at `clock` is ahead of its pace, showing the
-  // raster and handling events meanwhile.
-  void keepPace(double clock) {
+  // Sleeps while the console clock at `consoleSeconds` is ahead of its pace,
+  // showing the raster and handling events meanwhile.
+  void keepPace(double consoleSeconds) {
     for (;;) {
       pump();
       present();
-      double now = SdlTonePlayer::wallSeconds();
-      double wake = pacer.wakeAt(clock, now, tones.soundDue(clock, now));
+      double now = wallSeconds();
+      double wake =
+          pacer.wakeAt(consoleSeconds, now, tones.soundDueWallSeconds(consoleSeconds, now));
       if (wake <= now) return;
       auto untilWake =
           std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(wake - now));
@@ -170,6 +183,7 @@ struct SdlConsole::Parts {
   SdlLibrary library;  // first in, last out: SDL itself goes after everything in it
   SdlWindow window;
   SdlTonePlayer tones;
+  DeviceArrivals arrivals;
   SdlEventPump events;
   SdlPointer pointer;
   std::deque<char32_t> keys;
@@ -178,6 +192,7 @@ struct SdlConsole::Parts {
   bool typing = false;  // a typed line shows its cursor
   // Whether the program may have drawn since the window last looked at the raster.
   bool touched = true;
+  WakePlan wakePlan;
   ConsolePacer pacer;
 };
 
@@ -193,18 +208,15 @@ PointerDriver& SdlConsole::pointer() {
   return parts_->pointer;
 }
 
-void SdlConsole::presentAndPace(double clock) {
+void SdlConsole::presentAndPace(double consoleSeconds) {
   Parts& parts = *parts_;
   parts.touched = true;
-  parts.keepPace(clock);
+  parts.keepPace(consoleSeconds);
 }
 
 void SdlConsole::showTypingCursor(std::optional<TypingCursor> cursor) {
-  using Cursor = SdlWindow::TextCursor;
   parts_->typing = cursor.has_value();
-  parts_->window.setTextCursor(
-      cursor ? std::optional(Cursor{cursor->row, cursor->column, cursor->colour, cursor->overwrite})
-             : std::nullopt);
+  parts_->window.setTextCursor(cursor);
 }
 
 std::string SdlConsole::clipboardText() {
@@ -235,7 +247,7 @@ std::optional<char32_t> SdlConsole::nextKey(bool wait) {
   if (wait) parts.touched = true;
   parts.pump();
   parts.present();
-  while (wait && parts.keys.empty()) parts.rest();
+  while (wait && parts.keys.empty()) parts.waitForInput(std::nullopt);
   // A click made while the program waited for typing (the second half of a
   // double click on the mark that opened the prompt) is not a click on what
   // comes after the prompt. A button still held down still counts.
@@ -246,9 +258,9 @@ std::optional<char32_t> SdlConsole::nextKey(bool wait) {
   return key;
 }
 
-void SdlConsole::startTone(double at, float freqHz, double seconds) {
+void SdlConsole::startTone(double atConsoleSeconds, float freqHz, double lengthSeconds) {
   parts_->pump();
-  parts_->tones.play(at, freqHz, seconds, SdlTonePlayer::wallSeconds());
+  parts_->tones.play(atConsoleSeconds, freqHz, lengthSeconds, wallSeconds());
 }
 
 void SdlConsole::childStarting() {
@@ -288,7 +300,7 @@ void SdlConsole::waitForDismissal(double seconds) {
   auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                      std::chrono::duration<double>(seconds));
   while (Clock::now() < deadline && parts.keys.empty() && !parts.pointer.hasPress()) {
-    parts.rest();
+    parts.waitForInput(deadline);
   }
 }
 
@@ -299,7 +311,7 @@ void SdlConsole::waitForKeyOrClick() {
   parts.touched = true;
   parts.pump();
   parts.present();
-  while (parts.keys.empty() && !parts.pointer.hasPress()) parts.rest();
+  while (parts.keys.empty() && !parts.pointer.hasPress()) parts.waitForInput(std::nullopt);
   if (!parts.keys.empty()) parts.keys.pop_front();
   parts.pointer.forgetPresses();
 }

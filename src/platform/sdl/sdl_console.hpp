@@ -24,8 +24,8 @@ class SdlConsole : private ConsoleDevice, public RasterConsole {
 
  private:
   std::optional<char32_t> nextKey(bool wait) override;
-  void startTone(double at, float freqHz, double seconds) override;
-  void presentAndPace(double clock) override;
+  void startTone(double atConsoleSeconds, float freqHz, double lengthSeconds) override;
+  void presentAndPace(double consoleSeconds) override;
   void childStarting() override;
   void childRunning() override;
   void childEnded() override;

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_event_pump.hpp"
 
+#include <algorithm>
 #include <thread>
 #include <utility>
 
@@ -25,8 +26,12 @@ constexpr Clock::duration kPointerRest = 900us;
 }  // namespace
 
 SdlEventPump::SdlEventPump(SdlWindow& window, std::function<void(const SDL_Event&)> handle,
-                           std::function<void()> checkStop)
-    : window_(window), handle_(std::move(handle)), checkStop_(std::move(checkStop)) {}
+                           std::function<void()> checkStop,
+                           std::initializer_list<int> wakeDescriptors)
+    : window_(window), handle_(std::move(handle)), checkStop_(std::move(checkStop)) {
+  std::copy_n(wakeDescriptors.begin(), std::min(wakeDescriptors.size(), wakeDescriptors_.size()),
+              wakeDescriptors_.begin());
+}
 
 // Asking the display for events costs several system calls, and the screens'
 // polling loops ask a few times a pass, a thousand passes a second. So it asks
@@ -85,23 +90,26 @@ void SdlEventPump::waitForEvent(Clock::duration longest) {
   pump();
 }
 
-// A menu that waits for its user thus wakes once a refresh, not a thousand times
-// a second.
-void SdlEventPump::restUntilInput(Clock::duration longest) {
+// Nothing may be left unread above the descriptor when the wait starts: SDL's
+// queue is emptied first, and the display library is asked for what it read
+// off the connection meanwhile, or the wait would sleep on events already come.
+bool SdlEventPump::sleepUntilInput(std::optional<Clock::time_point> wakeAt) {
   checkStop_();
   if (window_.eventDescriptor() < 0) {
-    std::this_thread::sleep_for(kPointerRest);
-    pump();
-    return;
+    auto rest =
+        wakeAt ? std::min<Clock::duration>(*wakeAt - Clock::now(), kPointerRest) : kPointerRest;
+    if (rest > Clock::duration::zero()) std::this_thread::sleep_for(rest);
+    return pump();
   }
-  bool ready = displayReady(longest);
-  auto now = Clock::now();
-  lastPump_ = now;
-  if (ready || pumpOwed(now)) {
-    fullPump(now);
-  } else {
-    drain();
+  if (fullPump(Clock::now())) return true;
+  std::optional<std::chrono::nanoseconds> longest;
+  if (wakeAt) {
+    longest = std::chrono::duration_cast<std::chrono::nanoseconds>(*wakeAt - Clock::now());
   }
+  const bool ready = waitForDescriptors(
+      {window_.eventDescriptor(), wakeDescriptors_[0], wakeDescriptors_[1]}, longest);
+  const bool came = fullPump(Clock::now());
+  return came || ready;
 }
 
 }  // namespace vanto

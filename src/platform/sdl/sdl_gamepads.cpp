@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_gamepads.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vanto {
@@ -22,13 +23,11 @@ PadPush SdlGamepads::push() const {
   return push;
 }
 
-int SdlGamepads::heldButtons() const {
-  int bits = 0;
-  for (SDL_GameController* controller : controllers_.open()) {
-    if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_A)) bits |= 1;
-    if (SDL_GameControllerGetButton(controller, SDL_CONTROLLER_BUTTON_B)) bits |= 2;
-  }
-  return bits;
+bool SdlGamepads::anyHolds(SDL_GameControllerButton button) const {
+  const auto& open = controllers_.open();
+  return std::any_of(open.begin(), open.end(), [button](SDL_GameController* controller) {
+    return SDL_GameControllerGetButton(controller, button) != 0;
+  });
 }
 
 }  // namespace vanto

@@ -18,8 +18,10 @@ class SdlGamepads {
   bool handleDevice(const SDL_Event& event) { return controllers_.handleDevice(event); }
   // What the sticks and d-pads push, all controllers together.
   PadPush push() const;
-  // The buttons held, in pointer reading bits (A left, B right).
-  int heldButtons() const;
+  // Whether any controller holds `button` down.
+  bool anyHolds(SDL_GameControllerButton button) const;
+  // Whether any controller is open.
+  bool any() const { return !controllers_.open().empty(); }
 
  private:
   media::ControllerSet controllers_;

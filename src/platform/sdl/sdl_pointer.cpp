@@ -3,8 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
 #include <utility>
+
+#include "platform/sdl/wall_clock.hpp"
 
 namespace vanto {
 
@@ -17,11 +18,11 @@ constexpr std::size_t kWarpsRemembered = 8;
 int readingBit(int sdlButton) {
   switch (sdlButton) {
     case SDL_BUTTON_LEFT:
-      return 1;
+      return kLeftButton;
     case SDL_BUTTON_RIGHT:
-      return 2;
+      return kRightButton;
     case SDL_BUTTON_MIDDLE:
-      return 4;
+      return kMiddleButton;
     default:
       return 0;
   }
@@ -29,9 +30,9 @@ int readingBit(int sdlButton) {
 
 int readingBits(Uint32 sdlMask) {
   int bits = 0;
-  if (sdlMask & SDL_BUTTON_LMASK) bits |= 1;
-  if (sdlMask & SDL_BUTTON_RMASK) bits |= 2;
-  if (sdlMask & SDL_BUTTON_MMASK) bits |= 4;
+  if (sdlMask & SDL_BUTTON_LMASK) bits |= kLeftButton;
+  if (sdlMask & SDL_BUTTON_RMASK) bits |= kRightButton;
+  if (sdlMask & SDL_BUTTON_MMASK) bits |= kMiddleButton;
   return bits;
 }
 
@@ -90,10 +91,9 @@ void SdlPointer::mouseMoved(int windowX, int windowY) {
 }
 
 bool SdlPointer::glide() {
-  double now =
-      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-  double elapsed = lastGlideAt_ < 0 ? 0.0 : now - lastGlideAt_;
-  lastGlideAt_ = now;
+  const double now = wallSeconds();
+  double elapsed = lastGlideWallSeconds_ < 0 ? 0.0 : now - lastGlideWallSeconds_;
+  lastGlideWallSeconds_ = now;
   PointerGlide::Move move = glide_.step(gamepads_.push(), elapsed);
   if (move.dx == 0 && move.dy == 0) return false;
   std::pair<int, int> at;
@@ -125,7 +125,10 @@ PointerReading SdlPointer::current() const {
   } else {
     window_.toRaster(windowX, windowY, reading.x, reading.y);
   }
-  reading.buttons = readingBits(mask) | gamepads_.heldButtons() | pressed_;
+  // A controller's A and B are held as the left and right buttons.
+  const int padBits = (gamepads_.anyHolds(SDL_CONTROLLER_BUTTON_A) ? kLeftButton : 0) |
+                      (gamepads_.anyHolds(SDL_CONTROLLER_BUTTON_B) ? kRightButton : 0);
+  reading.buttons = readingBits(mask) | padBits | pressed_;
   return reading;
 }
 

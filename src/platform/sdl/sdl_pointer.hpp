@@ -53,6 +53,8 @@ class SdlPointer : public PointerDriver {
     pressed_ = 0;
     startPressed_ = false;
   }
+  // Whether a controller is open: SDL reads controllers only when it is asked.
+  bool controllersOpen() const { return gamepads_.any(); }
   // Whether a button (or a controller's Start) went down since the last poll.
   bool hasPress() const { return pressed_ != 0 || startPressed_; }
 
@@ -71,7 +73,7 @@ class SdlPointer : public PointerDriver {
   bool startPressed_ = false;
   SdlGamepads gamepads_;
   PointerGlide glide_;
-  double lastGlideAt_ = -1;
+  double lastGlideWallSeconds_ = -1;
   // Where the controllers put the pointer, in raster pixels, until the mouse moves
   // it; and the latest places they warped the system pointer to, whose motion
   // events are not the mouse's.

@@ -137,7 +137,7 @@ namespace {
 
 // Two pixel rows at the foot of the cell, as a text-mode cursor is drawn.
 void drawTextCursor(std::uint32_t* frame, const std::array<std::uint32_t, 16>& colours,
-                    const SdlWindow::TextCursor& cursor) {
+                    const TypingCursor& cursor) {
   int row = cursor.row;
   int column = cursor.column;
   if (column > Raster::kColumns) {  // the next character starts the next row
@@ -188,10 +188,17 @@ void SdlWindow::setOverlayText(std::optional<OverlayText> overlay) {
   stale_ = true;
 }
 
-void SdlWindow::setTextCursor(std::optional<TextCursor> cursor) {
+void SdlWindow::setTextCursor(std::optional<TypingCursor> cursor) {
   if (cursor == cursor_) return;
   cursor_ = cursor;
   stale_ = true;
+}
+
+bool SdlWindow::owesFrame(const Raster& raster, bool& touched) const {
+  if (stale_) return true;
+  if (!touched) return false;
+  touched = std::memcmp(shown_.data(), raster.data(), shown_.size()) != 0;
+  return touched;
 }
 
 bool SdlWindow::presentIfDue(const Raster& raster, bool& touched) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/console_base/console_device.hpp"
 #include "platform/media/display.hpp"
 #include "platform/media/frame_scaler.hpp"
 #include "platform/media/native_window.hpp"
@@ -48,6 +49,10 @@ class SdlWindow {
   // `touched` tells whether the program may have drawn since the last look (when
   // it has not, the raster is compared only now and then); a look clears it.
   bool presentIfDue(const Raster& raster, bool& touched);
+  // Whether the window has a frame to show: it needs repainting, or the program
+  // drew (`touched`) and the raster is no longer what the window shows. Drawing
+  // that changed nothing clears `touched`.
+  bool owesFrame(const Raster& raster, bool& touched) const;
   // Shows the raster now, what changed of it or all of it when the window needs
   // repainting.
   void present(const Raster& raster);
@@ -57,19 +62,11 @@ class SdlWindow {
   std::chrono::nanoseconds refreshPeriod() const {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(refresh_);
   }
-  // The text cursor of a typed line, drawn over the raster in the cell (1-based
-  // row and column) in `colour`; nothing when the program is not reading a line.
-  // The raster itself never holds it.
-  struct TextCursor {
-    int row;
-    int column;
-    int colour;
-    // Typing replaces the character under the cursor: the lower half of the cell
-    // shows in reverse instead of the underline.
-    bool overwrite = false;
-    bool operator==(const TextCursor&) const = default;
-  };
-  void setTextCursor(std::optional<TextCursor> cursor);
+  // The text cursor of a typed line, drawn over the raster in its cell: an
+  // underline, or the lower half of the cell in reverse where typing overwrites;
+  // nothing when the program is not reading a line. The raster itself never
+  // holds it.
+  void setTextCursor(std::optional<TypingCursor> cursor);
   // A line of code page 850 text the window shows over the raster from cell
   // (row, column), each cell on black, without touching the raster.
   struct OverlayText {
@@ -127,7 +124,7 @@ class SdlWindow {
   std::vector<std::uint8_t> shown_;          // the raster as last presented
   std::vector<std::uint32_t> frame_;         // what the window shows, 640x480, in colours_
   std::array<std::uint32_t, 16> colours_{};  // the palette in the frame's pixel format
-  std::optional<TextCursor> cursor_;
+  std::optional<TypingCursor> cursor_;
   std::optional<OverlayText> overlay_;
   bool stale_ = true;
   bool talked_ = true;

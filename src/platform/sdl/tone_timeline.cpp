@@ -35,31 +35,32 @@ std::int64_t ToneTimeline::leadSamples() const {
   return burst_ + std::llround(kSafetySeconds * rate_);
 }
 
-std::int64_t ToneTimeline::sampleAt(double at) const {
-  return anchorSample_ + std::llround((at - anchorTime_) * rate_);
+std::int64_t ToneTimeline::sampleAt(double atConsoleSeconds) const {
+  return anchorSample_ + std::llround((atConsoleSeconds - anchorTime_) * rate_);
 }
 
-double ToneTimeline::playingAt(double now) const {
+double ToneTimeline::playingAt(double nowWallSeconds) const {
   if (!filled_) return static_cast<double>(position_);
   double earliest = static_cast<double>(position_ - burst_);
-  return std::clamp(earliest + (now - lastFillAt_) * rate_, earliest,
+  return std::clamp(earliest + (nowWallSeconds - lastFillAt_) * rate_, earliest,
                     static_cast<double>(position_));
 }
 
-bool ToneTimeline::stalled(double now) const {
+bool ToneTimeline::stalled(double nowWallSeconds) const {
   double longest = std::max(kStallSeconds, kStallRuns * burst_ / rate_);
-  return !filled_ || now - lastFillAt_ > longest;
+  return !filled_ || nowWallSeconds - lastFillAt_ > longest;
 }
 
-std::int64_t ToneTimeline::place(double at, double freqHz, double seconds, double now) {
+std::int64_t ToneTimeline::place(double atConsoleSeconds, double freqHz, double lengthSeconds,
+                                 double nowWallSeconds) {
   std::int64_t start = 0;
   bool kept = false;
   if (anchored_) {
-    start = sampleAt(at);
+    start = sampleAt(atConsoleSeconds);
     // A tone that starts where the one before it ends on the console clock (within
     // half a sample: the clock's own rounding) follows it, unless the device has
     // already asked for samples past that end.
-    if (std::abs(at - lastEndAt_) * rate_ <= 0.5 && lastEnd_ >= position_) {
+    if (std::abs(atConsoleSeconds - lastEndAt_) * rate_ <= 0.5 && lastEnd_ >= position_) {
       start = lastEnd_;
       kept = true;
     } else {
@@ -67,42 +68,44 @@ std::int64_t ToneTimeline::place(double at, double freqHz, double seconds, doubl
       // and it would not sound late.
       bool clear =
           start >= lastEnd_ && start >= position_ + std::llround(kSafetySeconds * rate_ / 2);
-      bool timely = start - playingAt(now) <= leadSamples() + kMostLateSeconds * rate_;
+      bool timely = start - playingAt(nowWallSeconds) <= leadSamples() + kMostLateSeconds * rate_;
       kept = clear && timely;
     }
   }
   if (!kept) {
     // Afresh: a lead after where the device plays, and never over a queued tone.
-    start = std::max(static_cast<std::int64_t>(std::ceil(playingAt(now))) + leadSamples(),
-                     std::max(lastEnd_, position_));
+    start =
+        std::max(static_cast<std::int64_t>(std::ceil(playingAt(nowWallSeconds))) + leadSamples(),
+                 std::max(lastEnd_, position_));
   }
-  std::int64_t length = std::max<std::int64_t>(std::llround(seconds * rate_), 0);
+  std::int64_t length = std::max<std::int64_t>(std::llround(lengthSeconds * rate_), 0);
   anchored_ = true;
-  anchorTime_ = at;
+  anchorTime_ = atConsoleSeconds;
   anchorSample_ = start;
   if (length > 0) tones_.push_back(Tone{start, length, freqHz});
   lastEnd_ = start + length;
-  lastEndAt_ = at + seconds;
+  lastEndAt_ = atConsoleSeconds + lengthSeconds;
   return start;
 }
 
-std::optional<double> ToneTimeline::soundDue(double at, double now) const {
-  if (!anchored_ || position_ >= lastEnd_ || stalled(now)) return std::nullopt;
-  double samplesToGo = static_cast<double>(sampleAt(at) - leadSamples()) - playingAt(now);
-  return now + samplesToGo / rate_;
+std::optional<double> ToneTimeline::soundDue(double atConsoleSeconds, double nowWallSeconds) const {
+  if (!anchored_ || position_ >= lastEnd_ || stalled(nowWallSeconds)) return std::nullopt;
+  double samplesToGo =
+      static_cast<double>(sampleAt(atConsoleSeconds) - leadSamples()) - playingAt(nowWallSeconds);
+  return nowWallSeconds + samplesToGo / rate_;
 }
 
 bool ToneTimeline::silentFor(double seconds) const {
   return position_ - lastEnd_ >= std::llround(seconds * rate_);
 }
 
-void ToneTimeline::fill(std::int16_t* out, int count, double now) {
+void ToneTimeline::fill(std::int16_t* out, int count, double nowWallSeconds) {
   if (count <= 0) return;
-  bool sameRun = filled_ && now - lastFillAt_ < kRunGapBuffers * buffer_ / rate_;
+  bool sameRun = filled_ && nowWallSeconds - lastFillAt_ < kRunGapBuffers * buffer_ / rate_;
   runSamples_ = sameRun ? runSamples_ + count : count;
   burst_ = std::clamp(runSamples_, burst_, static_cast<int>(kLongestRunSeconds * rate_));
   filled_ = true;
-  lastFillAt_ = now;
+  lastFillAt_ = nowWallSeconds;
 
   for (int i = 0; i < count; ++i) {
     std::int64_t sample = position_ + i;

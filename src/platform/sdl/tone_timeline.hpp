@@ -15,8 +15,9 @@
 // (soundDue): the next tone is queued a safety margin before the device could ask
 // for its first sample, however the device's clock drifts.
 //
-// Times (`at`) are console seconds; `now` is the wall clock in seconds. Pure: the
-// caller reads the clocks, and serialises calls with the device's thread.
+// Times are named by their clock: console seconds (atConsoleSeconds) or the wall
+// clock in seconds (nowWallSeconds, wall_clock.hpp). Pure: the caller reads the
+// clocks, and serialises calls with the device's thread.
 
 #include <cstdint>
 #include <deque>
@@ -31,18 +32,19 @@ class ToneTimeline {
 
   int rate() const { return rate_; }
 
-  // Queues a tone of freqHz for `seconds` that starts at console time `at`;
-  // answers its first sample. A frequency the device cannot carry is a silence of
-  // the same length.
-  std::int64_t place(double at, double freqHz, double seconds, double now);
+  // Queues a tone of freqHz for `lengthSeconds` that starts at
+  // `atConsoleSeconds`; answers its first sample. A frequency the device cannot
+  // carry is a silence of the same length.
+  std::int64_t place(double atConsoleSeconds, double freqHz, double lengthSeconds,
+                     double nowWallSeconds);
 
-  // The device asks for the next `count` samples at wall time `now`.
-  void fill(std::int16_t* out, int count, double now);
+  // The device asks for the next `count` samples at `nowWallSeconds`.
+  void fill(std::int16_t* out, int count, double nowWallSeconds);
 
-  // The wall time at which console time `at` is due by the device: when the device
-  // will be a lead short of the samples of `at`. Nothing while no tone waits to be
-  // played, or when the device has stopped asking for samples.
-  std::optional<double> soundDue(double at, double now) const;
+  // The wall time (seconds) at which `atConsoleSeconds` is due by the device:
+  // when the device will be a lead short of its samples. Nothing while no tone
+  // waits to be played, or when the device has stopped asking for samples.
+  std::optional<double> soundDue(double atConsoleSeconds, double nowWallSeconds) const;
 
   // Whether the device has asked for `seconds` of silence after the end of the
   // latest tone: nothing waits to be played, and what was has long been heard.
@@ -61,10 +63,10 @@ class ToneTimeline {
     double freqHz;
   };
 
-  std::int64_t sampleAt(double at) const;
+  std::int64_t sampleAt(double atConsoleSeconds) const;
   // Where the device is playing now, estimated from when it last asked.
-  double playingAt(double now) const;
-  bool stalled(double now) const;
+  double playingAt(double nowWallSeconds) const;
+  bool stalled(double nowWallSeconds) const;
 
   int rate_;
   int buffer_;
@@ -75,13 +77,13 @@ class ToneTimeline {
   // latest tone, so that rounding never adds up from tone to tone.
   bool anchored_ = false;
   std::int64_t anchorSample_ = 0;
-  double anchorTime_ = 0;
+  double anchorTime_ = 0;  // console seconds
   // Where the latest tone ends, in samples and on the console clock.
   std::int64_t lastEnd_ = 0;
-  double lastEndAt_ = 0;
+  double lastEndAt_ = 0;  // console seconds
   // The device's requests: when the latest came, and the run it belongs to.
   bool filled_ = false;
-  double lastFillAt_ = 0;
+  double lastFillAt_ = 0;  // wall seconds
   int runSamples_ = 0;
   // The square wave's phase within its period, 0..1, and whether it sounded at
   // the previous sample.
