@@ -21,23 +21,24 @@ namespace {
 
 // What each switch does, as the help lists it.
 constexpr const char* kSwitchHelp =
-    "  -sound 0            sem som: nenhum dispositivo de som é aberto\n"
-    "  -stereo 0           mono: esquerda e direita misturadas nos dois lados\n"
-    "  -stereo 2           esquerda e direita trocadas\n"
-    "  -volume N           ganho N/10 (0 a 15; 10 é o normal), sem estourar\n"
+    "  -sound 0              sem som: nenhum dispositivo de som é aberto\n"
+    "  -stereo 0             mono: esquerda e direita misturadas nos dois lados\n"
+    "  -stereo 2             esquerda e direita trocadas\n"
+    "  -volume N             ganho N/10 (0 a 15; 10 é o normal), sem estourar\n"
     "  sem -video, -video 1  a imagem de 160x144 no centro de um quadro 320x200\n"
-    "  -video 2, -video 3  quadros de 360x144 e 180x144\n"
-    "  -video 4, -video 5  um quadro de 256x200\n"
-    "  -background ARQUIVO GIF ou PNG atrás do jogo, sem -video e com -video 4\n"
-    "  -ifreq N            quadros por segundo (60)\n"
-    "  -vp N               ciclos entre VBLANKs (69905): velocidade ifreq×vp/4194304\n"
-    "  -up N               mostra a imagem a cada N quadros\n"
-    "  -nodelay            sem espera: o jogo corre o quanto a máquina deixa\n"
-    "  -cheat CÓDIGOS      Game Genie (ABC-DEF, ABC-DEF-GHI) e GameShark (01VVAAAA), unidos por +\n"
-    "  -nocrc              joga ROMs com a soma de verificação errada\n"
-    "  -nojoy              ignora os controles de jogo\n"
-    "  -nosgb, -nocgb      não usa o Super Game Boy, o Game Boy Color\n"
-    "  -csw, -2p, -2pk     sem efeito neste motor (o núcleo não os oferece)\n";
+    "  -video 2, -video 3    quadros de 360x144 e 180x144\n"
+    "  -video 4, -video 5    um quadro de 256x200\n"
+    "  -background ARQUIVO   GIF ou PNG atrás do jogo, sem -video e com -video 4\n"
+    "  -ifreq N              quadros por segundo (60)\n"
+    "  -vp N                 ciclos por VBLANK (69905): velocidade ifreq×vp/4194304\n"
+    "  -up N                 mostra a imagem a cada N quadros\n"
+    "  -nodelay              sem espera: o jogo corre o quanto a máquina deixa\n"
+    "  -cheat CÓDIGOS        Game Genie ABC-DEF ou ABC-DEF-GHI e GameShark 01VVAAAA,\n"
+    "                        vários unidos por +\n"
+    "  -nocrc                joga ROMs com a soma de verificação errada\n"
+    "  -nojoy                ignora os controles de jogo\n"
+    "  -nosgb, -nocgb        não usa o Super Game Boy, o Game Boy Color\n"
+    "  -csw, -2p, -2pk       sem efeito neste motor (o núcleo não os oferece)\n";
 
 void printUsage() {
   std::printf(
