@@ -24,6 +24,7 @@
 #include "platform/shell/output_pager.hpp"
 #include "platform/text/cp850.hpp"
 #include "support/cell_reader.hpp"
+#include "support/scoped_environment.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vanto {
@@ -182,26 +183,7 @@ std::string notFound() {
   return cp850::fromUtf8("Comando ou nome de arquivo inválido");
 }
 
-// Sets an environment variable for one test and puts it back afterwards.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnvironment() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
+using testing::ScopedEnvironment;
 using testing::TempFolder;
 
 TEST(CommandInterpreter, ProgramOutputLandsOnTheScreen) {
@@ -291,7 +273,8 @@ TEST(CommandInterpreter, AProgramThatCannotStartGivesTheMessage) {
     EXPECT_TRUE(host.printed.starts_with(notFound() + "\nProcurado: ") ||
                 host.printed.starts_with(notFound() + "\nEncontrado em "))
         << command << ": " << host.printed;
-    EXPECT_EQ(std::count(host.printed.begin(), host.printed.end(), '\n'), 2) << command;
+    EXPECT_GE(std::count(host.printed.begin(), host.printed.end(), '\n'), 2) << command;
+    EXPECT_TRUE(host.printed.ends_with("\n")) << command;
     EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "starting"),
               std::count(host.calls.begin(), host.calls.end(), "ended"))
         << command;
@@ -323,8 +306,25 @@ TEST(CommandInterpreter, AMissingProgramSaysWhereItWasLookedFor) {
   for (const auto& c : cases) {
     FakeShellHost host;
     runCommandLine(c.command, host);
-    EXPECT_EQ(host.printed, notFound() + "\n" + c.below + "\n") << c.command;
+    // A line longer than the screen's 80 columns is broken at its blanks.
+    ASSERT_TRUE(host.printed.starts_with(notFound() + "\n")) << c.command;
+    std::string below = host.printed.substr(notFound().size() + 1);
+    ASSERT_TRUE(below.ends_with("\n")) << c.command;
+    below.pop_back();
+    for (std::size_t cut = below.find('\n'); cut != std::string::npos; cut = below.find('\n')) {
+      EXPECT_LE(cut, 80u) << c.command;
+      below[cut] = ' ';
+    }
+    EXPECT_EQ(below, c.below) << c.command;
   }
+  // Where PATH is long, the words before it stay whole on their row.
+  ScopedEnvironment longPath("PATH",
+                             "/opt/" + std::string(60, 'a') + ":/opt/" + std::string(60, 'b'));
+  FakeShellHost host;
+  runCommandLine("nirk-not-here", host);
+  const auto rows = host.rows();
+  EXPECT_EQ(rows[1], "Procurado: nirk-not-here, no PATH");
+  EXPECT_EQ(rows[2], "(/opt/" + std::string(60, 'a') + ":/opt/" + std::string(8, 'b'));
 }
 
 TEST(CommandInterpreter, DoesNotWaitForAChildTheProgramLeftBehind) {

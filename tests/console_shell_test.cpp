@@ -120,7 +120,7 @@ TEST_F(ConsoleShell, AMissingProgramShowsTheMessageAndReturns) {
   console.locate(5, 1);
   console.runShell("vanto-no-such-program --x");
   EXPECT_EQ(row(5, 1, 35), cp850::fromUtf8("Comando ou nome de arquivo inválido"));
-  EXPECT_EQ(row(6, 1, 43), "Procurado: vanto-no-such-program, no PATH (");
+  EXPECT_EQ(row(6, 1, 41), "Procurado: vanto-no-such-program, no PATH");
 }
 
 TEST_F(ConsoleShell, KeysPressedWhileTheProgramRanAreDropped) {

@@ -12,10 +12,13 @@
 #include "platform/text/command_words.hpp"
 #include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
+#include "platform/text/word_wrap.hpp"
 
 namespace vanto {
 
 namespace {
+
+constexpr std::size_t kScreenColumns = 80;
 
 void runExternal(const std::vector<CommandWord>& words, ShellHost& host, ShellOutput& out) {
   std::vector<std::string> arguments;
@@ -30,8 +33,12 @@ void runExternal(const std::vector<CommandWord>& words, ShellHost& host, ShellOu
   const std::string where =
       program ? "Encontrado em " + *program + ", mas não pôde ser iniciado"
               : "Procurado: " + executableSearchPlaces(arguments.front(), searchPath, ownFolders);
-  out.write(cp850::fromUtf8("Comando ou nome de arquivo inválido\n") + hostNameToCp850(where) +
-            "\n");
+  // A long search path breaks at its blanks, not inside a folder's name.
+  std::string lines = cp850::fromUtf8("Comando ou nome de arquivo inválido\n");
+  for (const std::string& row : wrapAtBlanks(hostNameToCp850(where), kScreenColumns)) {
+    lines += row + "\n";
+  }
+  out.write(lines);
 }
 
 }  // namespace
