@@ -21,6 +21,7 @@
 //   bad-global  plain, with a wrong global checksum (0x14E-0x14F)
 //   save        a cartridge with battery-backed RAM whose first byte the code
 //               adds one to at every start
+//   joypad-save the joypad echo on the save's cartridge, after the save's count
 
 #include <algorithm>
 #include <cstdint>
@@ -62,6 +63,13 @@ void loopForEver(Bytes& code) {
   append(code, {0xF3, 0x18, 0xFE});
 }  // di; jr -2
 
+// The battery-backed RAM's first byte goes up by one.
+void countStart(Bytes& code) {
+  append(code, {0x3E, 0x0A, 0xEA, 0x00, 0x00,  // the cartridge RAM on
+                0xFA, 0x00, 0xA0, 0x3C,        // ld a,(0xA000); inc a
+                0xEA, 0x00, 0xA0});            // ld (0xA000),a
+}
+
 Bytes codeFor(const std::string& kind) {
   Bytes code;
   if (kind == "tone") {
@@ -77,7 +85,8 @@ Bytes codeFor(const std::string& kind) {
                   0xB0,              // or b
                   0xE0, 0x25,        // NR51 <- a
                   0x18, 0xF4});      // jr loop
-  } else if (kind == "joypad") {
+  } else if (kind == "joypad" || kind == "joypad-save") {
+    if (kind == "joypad-save") countStart(code);
     append(code, {0x06, 0x00});
     toneFromB(code);
     append(code, {0x3E, 0x10, 0xE0, 0x00,  // loop: select the buttons
@@ -97,9 +106,7 @@ Bytes codeFor(const std::string& kind) {
     toneFromB(code);
     loopForEver(code);
   } else if (kind == "save") {
-    append(code, {0x3E, 0x0A, 0xEA, 0x00, 0x00,  // the cartridge RAM on
-                  0xFA, 0x00, 0xA0, 0x3C,        // ld a,(0xA000); inc a
-                  0xEA, 0x00, 0xA0});            // ld (0xA000),a
+    countStart(code);
     loopForEver(code);
   } else {
     loopForEver(code);
@@ -117,7 +124,7 @@ int main(int argc, char** argv) {
   const std::string kind = argc == 3 ? argv[2] : "plain";
   const std::vector<std::string> kinds = {"plain",      "tone",       "cheat", "joypad",
                                           "colour",     "dual",       "mono",  "sgb",
-                                          "bad-header", "bad-global", "save"};
+                                          "bad-header", "bad-global", "save",  "joypad-save"};
   if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
     std::fprintf(stderr, "make_test_rom: no such kind: %s\n", kind.c_str());
     return 2;
@@ -135,9 +142,10 @@ int main(int argc, char** argv) {
     rom[0x146] = 0x03;
     rom[0x14B] = 0x33;  // the new licensee code, which the Super Game Boy asks for too
   }
-  rom[0x147] = kind == "save" ? 0x03 : 0x00;  // MBC1 with battery-backed RAM, or ROM only
-  rom[0x148] = 0x00;                          // 32 KiB
-  rom[0x149] = kind == "save" ? 0x02 : 0x00;  // 8 KiB of RAM, or none
+  const bool battery = kind == "save" || kind == "joypad-save";
+  rom[0x147] = battery ? 0x03 : 0x00;  // MBC1 with battery-backed RAM, or ROM only
+  rom[0x148] = 0x00;                   // 32 KiB
+  rom[0x149] = battery ? 0x02 : 0x00;  // 8 KiB of RAM, or none
   const Bytes code = codeFor(kind);
   std::copy(code.begin(), code.end(), rom.begin() + 0x150);
 

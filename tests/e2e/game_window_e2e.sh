@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The game's own window, from a click on "■EXECUTAR": nirk opens a window named
+# with the ROM's header title, a key held in it reaches the game (the joypad echo
+# ROM plays its tone on the left while A is held, as SDL's disk driver records
+# what the speakers get), Escape ends the game, the battery save is written
+# beside the ROM, and a key brings the front-end back.
+set -euo pipefail
+source "$(dirname "$0")/lib.sh"
+
+e2e_setup 1280x1024x24
+rm -f "$E2E_DIR/bin/nirk"  # the nirk that comes with the build
+
+roms="$E2E_DIR/roms"
+mkdir -p "$roms"
+"$VANTO_TEST_HELPERS/make_test_rom" "$roms/Eco.gb" joypad-save
+printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
+
+rom_mark=(27 25)
+run_mark=(267 440)
+prompt_pixel=(9 55)
+audio="$E2E_DIR/audio.raw"
+frame_bytes=4  # 16-bit stereo
+
+e2e_start_vanto
+e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "the main menu did not appear"
+e2e_click "${rom_mark[@]}"
+e2e_wait_pixel "${prompt_pixel[@]}" AAAAAA 20 || e2e_fail "the ROM-name prompt did not appear"
+e2e_type "ECO"
+e2e_key Return
+e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "the main menu did not come back"
+e2e_click "${run_mark[@]}"
+
+# The game's window, by the title in the ROM's header.
+game=""
+for _ in $(seq 200); do
+  game="$(xdotool search --name '^VANTO TEST$' 2>/dev/null | head -n 1 || true)"
+  [ -n "$game" ] && break
+  sleep 0.05
+done
+[ -n "$game" ] || e2e_fail "no window named VANTO TEST opened"
+names="$(xprop -id "$game" WM_NAME _NET_WM_NAME)"
+grep -q '^_NET_WM_NAME(.*) = "VANTO TEST"$' <<<"$names" || e2e_fail "game window names: $names"
+xdotool windowfocus --sync "$game"
+sleep_until_audio() {  # until the speakers have had $1 bytes
+  for _ in $(seq 400); do
+    [ "$(stat -c %s "$audio" 2>/dev/null || echo 0)" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  e2e_fail "the speakers got no sound up to byte $1"
+}
+# RMS of one channel (1 left, 2 right) in a piece of the speakers' sound.
+channel_rms() {
+  tail -c +"$(($2 + 1))" "$audio" | head -c "$3" |
+    sox -t raw -r 48000 -e signed-integer -b 16 -c 2 - -n remix "$1" stat 2>&1 |
+    sed -n 's/^RMS *amplitude: *//p'
+}
+loud() { awk -v v="$1" 'BEGIN { exit !(v > 0.05) }'; }
+
+# Silent before the key: the game plays its tone nowhere.
+sleep_until_audio $((48000 * frame_bytes / 2))
+before=$(stat -c %s "$audio")
+before=$((before - before % frame_bytes))
+piece=$((48000 * frame_bytes / 4))  # a quarter of a second
+left="$(channel_rms 1 $((before - piece)) "$piece")"
+loud "$left" && e2e_fail "the left speaker plays ($left) before A is held"
+
+xdotool keydown --window "$game" x
+# What the speakers got from a quarter of a second after the key on.
+sleep_until_audio $((before + 2 * piece))
+left="$(channel_rms 1 $((before + piece)) "$piece")"
+right="$(channel_rms 2 $((before + piece)) "$piece")"
+xdotool keyup --window "$game" x
+loud "$left" || e2e_fail "A held: the left speaker's RMS is $left, no tone"
+loud "$right" && e2e_fail "A held: the right speaker plays too ($right)"
+e2e_shot game_window
+
+xdotool key --window "$game" Escape
+for _ in $(seq 200); do
+  [ -z "$(xdotool search --name '^VANTO TEST$' 2>/dev/null || true)" ] && break
+  sleep 0.05
+done
+e2e_wait_file "$roms/Eco.sav" 10 || e2e_fail "no battery save beside the ROM after Escape"
+size="$(stat -c %s "$roms/Eco.sav")"
+[ "$size" = 8192 ] || e2e_fail "the save is $size bytes, not the cartridge's 8 KiB"
+
+e2e_key_awaited
+e2e_key space
+e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "a key did not bring the menu back"
+echo "PASS: $E2E_NAME"
