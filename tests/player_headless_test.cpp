@@ -130,7 +130,14 @@ INSTANTIATE_TEST_SUITE_P(
                       // Half the refreshes a second: 60 of them last two seconds,
                       // at half speed too.
                       SoundCase{"half_refresh_rate", {"-ifreq", "30"}, 1, 0, 512, 2},
-                      SoundCase{"double_refresh_rate", {"-ifreq", "120"}, 1, 0, 2048, 0.5}),
+                      SoundCase{"double_refresh_rate", {"-ifreq", "120"}, 1, 0, 2048, 0.5},
+                      // Fourteen core frames a refresh, at 0.95 of the speed.
+                      SoundCase{"many_frames_a_refresh",
+                                {"-ifreq", "4", "-vp", "1000000"},
+                                1,
+                                0,
+                                1024 * 4 * 1000000.0 / 4194304,
+                                15}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A gain above unity is limited at full scale, never wrapped round to the

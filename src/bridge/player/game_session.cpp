@@ -205,8 +205,12 @@ Opening GameSession::open(const PlayRequest& request) {
   const double coreRate = p.core->sampleRate() > 0 ? p.core->sampleRate() : 32768.0;
   p.framesPerRefresh = request.vblankPeriod * coreFps / kMachineClock;
   const double speed = gameSpeed(request);
-  const int lead = static_cast<int>(std::ceil(2 * coreRate / coreFps));
-  p.sound.emplace(coreRate * speed / kSoundRate, lead, request.stereo, request.volume,
+  const double samplesPerFrame = coreRate / coreFps;
+  const int lead = static_cast<int>(std::ceil(2 * samplesPerFrame));
+  // Room for the lead, the most frames a refresh can bring, and as much again.
+  const int backlog =
+      lead + static_cast<int>(2 * (std::ceil(p.framesPerRefresh) + 2) * samplesPerFrame);
+  p.sound.emplace(coreRate * speed / kSoundRate, lead, backlog, request.stereo, request.volume,
                   !request.soundOff);
 
   std::span<std::uint8_t> memory = p.core->batteryMemory();

@@ -3,6 +3,7 @@
 // the one loaded core through `active`.
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <libretro-common/libretro.h>
 #include <unistd.h>
 
@@ -356,17 +357,19 @@ bool GameCore::loadGame(const std::string& path, const std::vector<std::uint8_t>
   game.path = path.c_str();
   game.data = rom.data();
   game.size = rom.size();
-  // Gambatte prints what it found in the ROM on the standard output, which
-  // is the player's screen: it goes to the error stream with the core's log.
+  // Gambatte prints what it found in the ROM ("Plain ROM loaded.") on the
+  // standard output, which is the player's screen: that goes nowhere.
   std::fflush(stdout);
   const int output = dup(1);
-  if (output >= 0) dup2(2, 1);
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (output >= 0 && nowhere >= 0) dup2(nowhere, 1);
   const bool loaded = library_->loadGame(&game);
   std::fflush(stdout);
   if (output >= 0) {
     dup2(output, 1);
     close(output);
   }
+  if (nowhere >= 0) close(nowhere);
   if (!loaded) {
     error = "o núcleo " + library_->name + " recusou a ROM";
     return false;

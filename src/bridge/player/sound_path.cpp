@@ -17,11 +17,10 @@ std::int16_t saturate(float value) {
 
 }  // namespace
 
-SoundPath::SoundPath(double inputPerOutput, int lead, StereoMode stereo, int volume, bool soundOn)
+SoundPath::SoundPath(double inputPerOutput, int lead, int backlog, StereoMode stereo, int volume,
+                     bool soundOn)
     : step_(inputPerOutput),
-      // Far more than the lead: only a core that gives more sound than its
-      // rate says ever fills it, and then the oldest goes.
-      maxBacklog_(static_cast<std::size_t>(lead) * 8 + 64),
+      maxBacklog_(static_cast<std::size_t>(std::max(backlog, lead + 4))),
       stereo_(stereo),
       gain_(static_cast<float>(volume) / 10.0f),
       soundOn_(soundOn) {

@@ -21,8 +21,11 @@ namespace nirk::player {
 class SoundPath {
  public:
   // `inputPerOutput`: core samples to each output sample (core rate x speed /
-  // kSoundRate); `lead`: core samples of silence the output starts behind.
-  SoundPath(double inputPerOutput, int lead, StereoMode stereo, int volume, bool soundOn);
+  // kSoundRate); `lead`: core samples of silence the output starts behind;
+  // `backlog`: the most core samples ever kept waiting, beyond which the
+  // oldest go (only a core that gives more sound than its rate says fills it).
+  SoundPath(double inputPerOutput, int lead, int backlog, StereoMode stereo, int volume,
+            bool soundOn);
 
   // The core's samples, interleaved left and right.
   void put(const std::vector<std::int16_t>& samples);
