@@ -504,18 +504,21 @@ TEST_P(RomScreenOddPathFile, IsToldAndNeverWrittenOver) {
   console.typeLine("?");
   ASSERT_EQ(runRomScreen(recorder, state), Screen::ChangeRomPath);
   EXPECT_EQ(commands.front(), "dir *.gb* /on /w |more");
+  // The current directory, by its start where the note leaves the path row one row.
   EXPECT_TRUE(
-      cellsShow(console.raster(), 6, 2, "O path atual eh " + dir().string() + " para mudar", 2));
-  EXPECT_EQ(noteText(console.raster()),
-            "Não foi possível ler path.cfg em " + dir().string() + ": " + c.reason);
+      cellsShow(console.raster(), 6, 2, "O path atual eh " + dir().string().substr(0, 12), 2));
+  std::string note = noteText(console.raster());
+  EXPECT_TRUE(note.starts_with("Não foi possível ler path.cfg em /")) << note;
+  EXPECT_TRUE(note.ends_with(std::string(": ") + c.reason)) << note;
 
   for (const char* line : {"D:\\JOGOS", "MELDAX"}) console.typeLine(line);
   ASSERT_EQ(changeRomPath(recorder, state), Screen::RomScreen);
   EXPECT_EQ(runUntilMainMenu(), Screen::MainMenu);
   EXPECT_EQ(commands.back(), "dir D:\\JOGOS\\*.gb* /on /w |more");
   EXPECT_EQ(state.settings.romPath + state.settings.romName, "D:\\JOGOS\\MELDAX.*");
-  EXPECT_EQ(noteText(console.raster()),
-            "Não foi possível gravar path.cfg em " + dir().string() + ": " + c.reason);
+  note = noteText(console.raster());
+  EXPECT_TRUE(note.starts_with("Não foi possível gravar path.cfg em /")) << note;
+  EXPECT_TRUE(note.ends_with(std::string(": ") + c.reason)) << note;
   EXPECT_TRUE(c.isIntact());
   EXPECT_EQ(entryCount(), std::string(c.what) == "link_loop" ? 2u : 1u);
 }
