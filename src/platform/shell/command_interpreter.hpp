@@ -44,9 +44,10 @@ class ShellHost {
   // next: the next key wait takes it first. A console that types nothing after
   // a listing lets it go.
   virtual void shellKeepKey(char32_t key) { (void)key; }
-  // The pager's output has ended after it waited: the spaces and Enters pressed
-  // ahead for more pages, up to the first other key, are dropped, and that key
-  // and the rest stay for what the user types next.
+  // The pager's output has ended after it waited, and not by a typed character:
+  // the spaces and Enters pressed for more pages than there were, up to the
+  // first other key, are dropped, whether they are waiting already or come just
+  // after; that key and the rest stay for what the user types next.
   virtual void shellDropPagingKeys() {}
   // Around and during a child, the other program the interpreter starts: the
   // window lets go of the audio device, stays responsive while the child runs,
