@@ -27,6 +27,16 @@ run_without_display "" "$VANTO_BIN"
 [ "$status" = 1 ] || e2e_fail "status $status without a display, expected 1"
 grep -qx 'vanto: não há display: DISPLAY e WAYLAND_DISPLAY não estão definidas' "$work/err" ||
   e2e_fail "stderr without a display: $(cat "$work/err")"
+# The libraries SDL tries meanwhile keep quiet: the program's line is all.
+[ "$(wc -l <"$work/err")" = 1 ] || e2e_fail "more than the program's line without a display: $(cat "$work/err")"
+
+# A display named where none runs: the same, naming it.
+status=0
+timeout -s KILL 30 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65500 SDL_AUDIODRIVER=dummy \
+  "$VANTO_BIN" >"$work/out" 2>"$work/err" </dev/null || status=$?
+[ "$status" = 1 ] || e2e_fail "status $status with a display where none runs, expected 1"
+[ "$(cat "$work/err")" = 'vanto: não há display: não foi possível abrir o display :65500' ] ||
+  e2e_fail "stderr with a display where none runs: $(cat "$work/err")"
 
 # A driver asked for by name that cannot open a display fails the same way.
 run_without_display x11 "$VANTO_BIN"

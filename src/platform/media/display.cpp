@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "platform/media/library_chatter.hpp"
+
 namespace media {
 
 namespace {
@@ -37,10 +39,14 @@ bool askedForByName(const char* driver) {
 
 }  // namespace
 
-std::string displayName() {
+std::optional<std::string> namedDisplay() {
   if (const char* name = std::getenv("DISPLAY"); name && *name) return name;
   if (const char* name = std::getenv("WAYLAND_DISPLAY"); name && *name) return name;
-  return kNoneNamed;
+  return std::nullopt;
+}
+
+std::string displayName() {
+  return namedDisplay().value_or(kNoneNamed);
 }
 
 Display::Display(ScreenSaver screenSaver) {
@@ -51,16 +57,32 @@ Display::Display(ScreenSaver screenSaver) {
   // (the user's SDL_FRAMEBUFFER_ACCELERATION still decides, as a default yields
   // to the environment).
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw DisplayError{"não foi possível abrir o display " + displayName() + ": " + SDL_GetError()};
+  // Only the display the environment names is tried where it names only an X
+  // display, so that no other driver's library has its say (the user's
+  // SDL_VIDEODRIVER still decides).
+  const bool named = namedDisplay().has_value();
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const bool onlyX = named && !(wayland && *wayland) &&
+                     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
+  LibraryChatter chatter;
+  const bool failed = SDL_InitSubSystem(SDL_INIT_VIDEO) != 0;
+  const std::string reason = failed ? SDL_GetError() : "";
+  // What the libraries said explains a named display that failed, after the
+  // program's own words; where none is named, those words say it all.
+  const std::string said = chatter.release();
+  const std::string detail = named && !said.empty() ? "\n" + said : "";
+  // X alone was tried on the program's own choice: its failure is that there is
+  // no display there, as when SDL falls back to a driver that shows nothing.
+  if (failed && !onlyX) {
+    throw DisplayError{"não foi possível abrir o display " + displayName() + ": " + reason +
+                       detail};
   }
-  if (const char* driver = SDL_GetCurrentVideoDriver();
-      showsNothing(driver) && !askedForByName(driver)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* driver = failed ? nullptr : SDL_GetCurrentVideoDriver();
+  if (failed || (showsNothing(driver) && !askedForByName(driver))) {
+    if (!failed) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     throw DisplayError{
-        displayName() == kNoneNamed
-            ? std::string("não há display: DISPLAY e WAYLAND_DISPLAY não estão definidas")
-            : "não há display: não foi possível abrir o display " + displayName()};
+        named ? "não há display: não foi possível abrir o display " + displayName() + detail
+              : std::string("não há display: DISPLAY e WAYLAND_DISPLAY não estão definidas")};
   }
 }
 

@@ -16,8 +16,10 @@ struct DisplayError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The display named in the environment, for messages: DISPLAY, else
-// WAYLAND_DISPLAY, else "(nenhum definido)".
+// The display named in the environment: DISPLAY, else WAYLAND_DISPLAY; nothing
+// when neither is set.
+std::optional<std::string> namedDisplay();
+// The same for messages: "(nenhum definido)" when none is named.
 std::string displayName();
 
 class Display {
