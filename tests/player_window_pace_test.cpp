@@ -77,6 +77,10 @@ class DiskSound : public testing::Test {
   vanto::testing::TempFolder folder_;
 };
 
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // One refresh's sound at 60 Hz: frame n holds n (mod 30000) on the left and its
 // negative on the right, so that a dropped or repeated frame shows.
 std::vector<std::int16_t> refreshSound(int refresh) {
@@ -95,16 +99,22 @@ TEST_F(DiskSound, AtPaceTheBuffersJoinWithoutASampleDroppedOrRepeated) {
   {
     WindowSound sound(60);
     ASSERT_TRUE(sound.playing());
+    // The window's own pace: the wall clock's grid, nudged by the queue.
+    RefreshPacer pacer(60, wallSeconds());
     for (int refresh = 0; refresh < kRefreshes; ++refresh) {
-      // The window's own pace: a refresh whenever the queue runs short.
-      while (sound.secondsUntilWanted() > 0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(sound.secondsUntilWanted()));
+      while (!sound.priming() && wallSeconds() < pacer.due()) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(pacer.due() - wallSeconds()));
       }
+      if (sound.priming()) pacer.restart(wallSeconds());
       sound.feed(refreshSound(refresh), false);
+      pacer.refreshed(wallSeconds());
+      pacer.shift(sound.paceCorrection());
+      // The queue neither starves nor grows.
+      ASSERT_GT(sound.queuedFrames(), 0u) << "refresh " << refresh;
+      ASSERT_LE(sound.queuedFrames(), std::size_t(sound.markFrames() + 2 * kSoundRate / 60));
     }
     // Until the queue has played out.
-    while (sound.secondsUntilWanted() > 0)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (sound.queuedFrames() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   const std::vector<std::int16_t> samples = played();
@@ -126,8 +136,7 @@ TEST_F(DiskSound, RunningAheadDropsWhatWouldOverfillTheQueue) {
   ASSERT_TRUE(sound.playing());
   for (int refresh = 0; refresh < 600; ++refresh) sound.feed(refreshSound(refresh), true);
   // Ten seconds of sound made at once; at most the mark and one refresh queued.
-  const double queuedSeconds = sound.secondsUntilWanted() + double(sound.markFrames()) / kSoundRate;
-  EXPECT_LE(queuedSeconds, double(sound.markFrames() + kSoundRate / 60) / kSoundRate);
+  EXPECT_LE(sound.queuedFrames(), std::size_t(sound.markFrames() + kSoundRate / 60));
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ class RefreshPacer {
   double due() const { return due_; }
   // A refresh has run at `now`: the next one is due a period after this one.
   void refreshed(double now);
+  // The next refresh comes `seconds` later (earlier when negative).
+  void shift(double seconds) { due_ += seconds; }
   // The game starts again after a pause: the next refresh is due now.
   void restart(double now) { due_ = now; }
 

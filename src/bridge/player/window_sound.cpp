@@ -43,11 +43,13 @@ void WindowSound::feed(const std::vector<std::int16_t>& samples, bool runningAhe
   }
 }
 
-double WindowSound::secondsUntilWanted() const {
+double WindowSound::paceCorrection() const {
   if (!device_.isOpen() || !started_) return 0;
-  const std::size_t queued = device_.queuedFrames();
-  if (queued < static_cast<std::size_t>(markFrames_)) return 0;
-  return static_cast<double>(queued - markFrames_ + 1) / kSoundRate;
+  // The device takes its buffer at a time, so the queue's level jumps; a small
+  // part of its distance from the mark is corrected at each refresh.
+  constexpr double kGain = 0.05;
+  const double distance = static_cast<double>(device_.queuedFrames()) - markFrames_;
+  return std::clamp(distance / kSoundRate * kGain, -kMostCorrection, kMostCorrection);
 }
 
 void WindowSound::pause() {

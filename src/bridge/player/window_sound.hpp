@@ -1,10 +1,13 @@
 #pragma once
 // The game's sound on the sound card: 48,000 Hz stereo from the game, queued on
 // the device as it comes, so that buffers join without a sample dropped or
-// repeated. While the game keeps pace, the device's queue sets the pace: a
-// refresh is run whenever the queue runs short of its mark, so the device never
-// starves and the queue never grows. While the game runs ahead (-nodelay, Tab)
-// what would go past the mark is dropped, never queued without bound.
+// repeated. While the game keeps pace, the refreshes follow the wall clock,
+// evenly spaced so that a key waits at most one for the game, and the queue
+// nudges that pace: a queue above its mark slows the refreshes a little, one
+// below it hastens them, so the device never starves however far its clock
+// drifts from the wall clock, and the queue never grows. While the game runs
+// ahead (-nodelay, Tab) what would go past the mark is dropped, never queued
+// without bound.
 
 #include <cstdint>
 #include <optional>
@@ -28,12 +31,19 @@ class WindowSound {
   // The sound of one refresh. `runningAhead`: the game runs faster than its
   // pace, and what would overfill the queue is dropped.
   void feed(const std::vector<std::int16_t>& samples, bool runningAhead);
-  // Seconds until the queue runs short of its mark: when the next refresh is
-  // due by the sound; 0 when it is due now.
-  double secondsUntilWanted() const;
+  // Before the device plays, the first mark's worth is queued at once, so that
+  // it does not starve between the first refreshes.
+  bool priming() const { return device_.isOpen() && !started_; }
+  // Seconds to shift the next refresh by (later when positive), after the
+  // queue's distance from its mark.
+  double paceCorrection() const;
+  // Frames queued and not yet played.
+  std::size_t queuedFrames() const { return device_.queuedFrames(); }
   // The game paused: the queue is let go of, and the device plays silence.
   void pause();
 
+  // Each correction is at most this, a sixteenth of a 60 Hz refresh.
+  static constexpr double kMostCorrection = 0.001;
   // Frames the queue holds at its mark.
   int markFrames() const { return markFrames_; }
 

@@ -74,7 +74,6 @@ class WindowedPlay {
         pacer_(game.refreshRate(), wallSeconds()) {
     if (!game.controllersIgnored()) pads_.emplace();
     if (game.soundOn()) sound_.emplace(game.refreshRate());
-    SDL_RaiseWindow(SDL_GetWindowFromID(view_.id()));
   }
 
   void run() {
@@ -104,18 +103,21 @@ class WindowedPlay {
 
   bool refreshDue(double now, bool ahead) const {
     if (paused_) return false;
-    if (ahead) return true;
-    if (sound_ && sound_->playing()) return sound_->secondsUntilWanted() <= 0;
+    if (ahead || (sound_ && sound_->priming())) return true;
     return now >= pacer_.due();
   }
 
   void refresh(double now, bool ahead) {
     const PadState pad = keys_.takeForRefresh() | (pads_ ? pads_->takeForRefresh() : 0);
+    // The refreshes that fill the sound queue before the device plays come at
+    // once; the grid starts after them.
+    if (sound_ && sound_->priming()) pacer_.restart(now);
     game_.runRefresh(pad);
     samples_.clear();
     game_.takeSound(samples_);
     if (sound_) sound_->feed(samples_, ahead);
     pacer_.refreshed(now);
+    if (sound_) pacer_.shift(sound_->paceCorrection());
     takeMessages(now);
     if (game_.picture().fresh) toShow_ = true;
   }
@@ -131,13 +133,7 @@ class WindowedPlay {
   // is up; never longer than kLongestWait, so that a stop signal is seen.
   void rest(double now) {
     double until = now + kLongestWait;
-    if (!paused_) {
-      if (sound_ && sound_->playing()) {
-        until = std::min(until, now + sound_->secondsUntilWanted());
-      } else {
-        until = std::min(until, pacer_.due());
-      }
-    }
+    if (!paused_) until = std::min(until, pacer_.due());
     if (!messages_.empty()) until = std::min(until, messages_.nextExpiry());
     const double wait = until - now;
     if (wait <= 0) return;
@@ -171,6 +167,9 @@ class WindowedPlay {
             break;
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_EXPOSED:
+            takeFocusOnce();
+            toShow_ = true;
+            break;
           case SDL_WINDOWEVENT_RESIZED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_MAXIMIZED:
@@ -191,6 +190,17 @@ class WindowedPlay {
       default:
         break;
     }
+  }
+
+  // The game is played at once from the keyboard, also where no window
+  // manager gives the new window the focus (the front-end had it): the window
+  // takes it once it is on the screen.
+  void takeFocusOnce() {
+    if (focusTaken_) return;
+    focusTaken_ = true;
+    SDL_Window* window = SDL_GetWindowFromID(view_.id());
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
   }
 
   void command(const KeyMeaning& meaning) {
@@ -240,6 +250,7 @@ class WindowedPlay {
   bool ending_ = false;
   bool paused_ = false;
   bool toShow_ = true;
+  bool focusTaken_ = false;
   double lastShown_ = 0;
 };
 
