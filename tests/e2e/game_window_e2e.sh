@@ -49,8 +49,10 @@ sleep_until_audio() {  # until the speakers have had $1 bytes
   e2e_fail "the speakers got no sound up to byte $1"
 }
 # RMS of one channel (1 left, 2 right) in a piece of the speakers' sound.
+# One reader cuts the piece: "tail | head" would end tail with SIGPIPE once head
+# has its bytes, and pipefail would take that for a failure.
 channel_rms() {
-  tail -c +"$(($2 + 1))" "$audio" | head -c "$3" |
+  dd if="$audio" iflag=skip_bytes,count_bytes skip="$2" count="$3" status=none |
     sox -t raw -r 48000 -e signed-integer -b 16 -c 2 - -n remix "$1" stat 2>&1 |
     sed -n 's/^RMS *amplitude: *//p'
 }
