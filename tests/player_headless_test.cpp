@@ -426,18 +426,27 @@ struct ModelCase {
 
 class PlayerModel : public PlayerHeadless, public ::testing::WithParamInterface<ModelCase> {};
 
+// On every core found, each by itself: Gambatte has no Super Game Boy, so
+// there a Super Game Boy game plays on the plain one.
 TEST_P(PlayerModel, TheSwitchHoldsForEveryKindOfGame) {
   const ModelCase& c = GetParam();
-  const bool superGameBoyCore = vanto::testing::foundCore()->find("mgba") != std::string::npos;
-  const Played played = play(c.kind, c.switches);
-  ASSERT_EQ(played.run.status, 0) << played.run.output;
-  ASSERT_TRUE(played.sound);
-  ASSERT_TRUE(played.picture);
-  EXPECT_EQ(acLevel(played.sound->left, kSettled) > kLoud, c.colour);
-  EXPECT_EQ(acLevel(played.sound->right, kSettled) > kLoud, !c.colour);
-  const bool bordered = played.picture->height == 224;
-  EXPECT_EQ(bordered, c.superGameBoy && superGameBoyCore);
-  EXPECT_EQ(played.picture->width, 320);
+  for (const std::string& file : nirk::player::kCoreFiles) {
+    const std::optional<std::string> core =
+        nirk::player::locateCore(nirk::player::coreFolders(), file);
+    if (!core) continue;
+    const fs::path only = temp_ / ("only-" + file);
+    fs::create_directories(only);
+    fs::create_symlink(*core, only / file);
+    const Played played = play(c.kind, c.switches, 60, {"NIRK_CORE_PATH=" + only.string()});
+    ASSERT_EQ(played.run.status, 0) << file << ": " << played.run.output;
+    ASSERT_TRUE(played.sound);
+    ASSERT_TRUE(played.picture);
+    EXPECT_EQ(acLevel(played.sound->left, kSettled) > kLoud, c.colour) << file;
+    EXPECT_EQ(acLevel(played.sound->right, kSettled) > kLoud, !c.colour) << file;
+    const bool bordered = played.picture->height == 224;
+    EXPECT_EQ(bordered, c.superGameBoy && file == "mgba_libretro.so") << file;
+    EXPECT_EQ(played.picture->width, 320) << file;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -584,10 +593,8 @@ TEST(PlayerCores, HelpListsTheSwitchesAndNamesTheCoreFound) {
 // The folders of both cores, and one that holds only Gambatte's: mGBA's is
 // looked for first in every folder, and Gambatte's then plays.
 TEST(PlayerCores, GambatteWhenMgbasIsMissing) {
-  std::optional<std::string> gambatte;
-  for (const std::string& folder : nirk::player::coreFolders()) {
-    if (fs::exists(folder + "/gambatte_libretro.so")) gambatte = folder + "/gambatte_libretro.so";
-  }
+  const std::optional<std::string> gambatte =
+      nirk::player::locateCore(nirk::player::coreFolders(), "gambatte_libretro.so");
   if (!gambatte)
     GTEST_SKIP() << "Gambatte's core not found: scripts/install-deps unpacks it into deps/libretro";
   vanto::testing::TempFolder temp;

@@ -26,10 +26,16 @@ std::vector<std::string> coreFolders() {
 
 std::optional<std::string> locateCore(const std::vector<std::string>& folders) {
   for (const std::string& file : kCoreFiles) {
-    for (const std::string& folder : folders) {
-      const std::string candidate = folder + "/" + file;
-      if (access(candidate.c_str(), R_OK) == 0) return candidate;
-    }
+    if (std::optional<std::string> found = locateCore(folders, file)) return found;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> locateCore(const std::vector<std::string>& folders,
+                                      const std::string& file) {
+  for (const std::string& folder : folders) {
+    const std::string candidate = folder + "/" + file;
+    if (access(candidate.c_str(), R_OK) == 0) return candidate;
   }
   return std::nullopt;
 }

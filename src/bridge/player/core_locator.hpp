@@ -19,6 +19,10 @@ std::vector<std::string> coreFolders();
 // The first core file found, by kCoreFiles order, then by folder.
 std::optional<std::string> locateCore(const std::vector<std::string>& folders);
 
+// The first of `folders` that holds the core file `file` ("gambatte_libretro.so").
+std::optional<std::string> locateCore(const std::vector<std::string>& folders,
+                                      const std::string& file);
+
 // "A, B e C": the folders as the line that says where nirk looked.
 std::string folderList(const std::vector<std::string>& folders);
 
