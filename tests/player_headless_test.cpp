@@ -620,6 +620,29 @@ TEST(PlayerCores, GambatteWhenMgbasIsMissing) {
   EXPECT_NEAR(pitchOf(sound->right, kRate, kSettled).hertz, 1024, 2);
 }
 
+// A cartridge the core does not know (Gambatte knows no mapper 0x55) is
+// refused by it: one line, status 1, nothing else.
+TEST(PlayerCores, ARomTheCoreRefusesIsNamed) {
+  const std::optional<std::string> gambatte =
+      nirk::player::locateCore(nirk::player::coreFolders(), "gambatte_libretro.so");
+  if (!gambatte)
+    GTEST_SKIP() << "Gambatte's core not found: scripts/install-deps unpacks it into deps/libretro";
+  vanto::testing::TempFolder temp;
+  fs::create_directories(temp / "only");
+  fs::create_symlink(*gambatte, temp / "only" / "gambatte_libretro.so");
+  const fs::path rom = temp / "odd.gb";
+  vanto::testing::makeTestRom(rom, "plain");
+  std::string bytes = vanto::testing::readFile(rom);
+  bytes[0x147] = 0x55;
+  vanto::testing::writeFile(rom, bytes);
+  const NirkRun run = vanto::testing::runNirk(
+      {"--headless", "10", "--png", (temp / "out.png").string(), rom.string(), "-nocrc"},
+      {"NIRK_CORE_PATH=" + (temp / "only").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "O núcleo Gambatte recusou a ROM " + rom.string() + "\n");
+  EXPECT_FALSE(fs::exists(temp / "out.png"));
+}
+
 // --- Battery saves ----------------------------------------------------------------
 
 TEST_F(PlayerHeadless, TheBatterySaveIsBesideTheRomAndCarriesOver) {

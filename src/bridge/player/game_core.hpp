@@ -67,7 +67,7 @@ class GameCore {
   // The cartridge's battery-backed memory, empty for a game without one.
   std::span<std::uint8_t> batteryMemory();
 
-  // The core's warnings and errors since the last call.
+  // The core's errors since the last call.
   std::vector<std::string> takeLog();
 
   struct Library;  // the opened library and its entry points

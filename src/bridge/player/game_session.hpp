@@ -49,7 +49,9 @@ inline constexpr int kSoundRate = 48000;
 inline constexpr int kSoundChannels = 2;
 
 // What to show: the video mode's whole frame (background and game picture in
-// it) as the window shows it at scale 1.
+// it) as the window shows it at scale 1. The frame grows to hold a picture
+// larger than the mode's (the Super Game Boy's 256x224 with its border), so
+// its size is known only once the core has drawn: read it at every picture.
 struct Picture {
   const std::uint32_t* pixels = nullptr;  // 0x00RRGGBB, row after row, `width` a row
   int width = 0;

@@ -68,7 +68,8 @@ bool bind(void* handle, const char* symbol, Function& target) {
 }
 
 void logLine(retro_log_level level, const char* format, ...) {
-  if (!active || level < RETRO_LOG_WARN) return;
+  // Only errors: a core's warnings (in English) are noise on the player's screen.
+  if (!active || level < RETRO_LOG_ERROR) return;
   char text[512];
   va_list args;
   va_start(args, format);
