@@ -208,4 +208,24 @@ TEST_F(PlayerSession, AChangedSaveIsWrittenWhileTheGamePlays) {
   EXPECT_TRUE(game->takeMessages().empty());
 }
 
+// A save that cannot be written is said once, however many seconds it keeps
+// failing, and the end's status says so.
+TEST_F(PlayerSession, ASaveThatKeepsFailingIsSaidOnce) {
+  auto game = open("save");
+  ASSERT_TRUE(game);
+  fs::create_directories(temp_ / "save.sav");       // in the way of the file
+  for (int i = 0; i < 5; ++i) game->runRefresh(0);  // the game writes its save memory
+  for (int i = 0; i < 3; ++i) game->flushBattery();
+  const std::vector<std::string> lines = game->takeMessages();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_TRUE(
+      lines[0].starts_with("Não foi possível gravar o save " + (temp_ / "save.sav").string()))
+      << lines[0];
+  EXPECT_EQ(game->exitStatus(), 1);
+  fs::remove(temp_ / "save.sav");
+  game->flushBattery();
+  EXPECT_EQ(game->exitStatus(), 0);
+  EXPECT_EQ(fs::file_size(temp_ / "save.sav"), 8192u);
+}
+
 }  // namespace

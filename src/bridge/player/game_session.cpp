@@ -327,8 +327,11 @@ void GameSession::flushBattery() {
   if (p.battery->write(memory, error)) {
     p.exitStatus = 0;
   } else {
+    // Said once while it keeps failing, not at every second's try.
+    if (p.exitStatus == 0) {
+      p.messages.say("Não foi possível gravar o save " + p.battery->path() + ": " + error);
+    }
     p.exitStatus = 1;
-    p.messages.say("Não foi possível gravar o save " + p.battery->path() + ": " + error);
   }
 }
 
