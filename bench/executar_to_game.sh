@@ -41,9 +41,12 @@ xdotool mousemove --sync $(point 267 440)
 
 coproc WATCH { "$probe" --next-map; }
 watcher_pid=$WATCH_PID
-read -r ready <&"${WATCH[0]}"
+# A descriptor of our own: bash drops WATCH the moment the watcher ends, which
+# may come before its last line is read when the game's window is quick.
+exec {watch_out}<&"${WATCH[0]}"
+read -r ready <&"$watch_out"
 [ "$ready" = ready ]
 clicked=$(date +%s%N)
 xdotool click 1
-read -r mapped <&"${WATCH[0]}"
+read -r mapped <&"$watch_out"
 echo "click_to_game_ms=$(awk -v a="$clicked" -v b="${mapped#map_ns=}" 'BEGIN { printf "%.1f", (b - a) / 1e6 }')"

@@ -1,7 +1,8 @@
-// The reference for the idle figure: an empty loop. It shows a window and then
-// only waits on the display's descriptor, one refresh at most each time, and
-// takes whatever events came, as a program waiting for its user at best can.
-// The benchmarks measure its CPU share beside the program's.
+// The reference for the idle figures: an empty loop. It shows a window and then
+// only waits on the display's descriptor, with no time limit, and takes
+// whatever events came, as a program waiting for its user at best can: no
+// wake-up at all while nothing happens. The benchmarks measure its wake-ups and
+// CPU share beside the program's.
 
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -17,7 +18,7 @@ int main() {
   XFlush(display);
   pollfd watched{ConnectionNumber(display), POLLIN, 0};
   for (;;) {
-    poll(&watched, 1, 16);
+    poll(&watched, 1, -1);
     while (XPending(display)) {
       XEvent event;
       XNextEvent(display, &event);

@@ -30,10 +30,12 @@ grep -qx 'vanto: não há display: DISPLAY e WAYLAND_DISPLAY não estão definid
 # The libraries SDL tries meanwhile keep quiet: the program's line is all.
 [ "$(wc -l <"$work/err")" = 1 ] || e2e_fail "more than the program's line without a display: $(cat "$work/err")"
 
-# A display named where none runs: the same, naming it.
+# A display named where none runs: the same, naming it. (In a sanitizer build
+# the D-Bus library SDL starts for X keeps an allocation to the end, as in every
+# run on a display: leaks are the unit tests' to find.)
 status=0
 timeout -s KILL 30 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:65500 SDL_AUDIODRIVER=dummy \
-  "$VANTO_BIN" >"$work/out" 2>"$work/err" </dev/null || status=$?
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$VANTO_BIN" >"$work/out" 2>"$work/err" </dev/null || status=$?
 [ "$status" = 1 ] || e2e_fail "status $status with a display where none runs, expected 1"
 [ "$(cat "$work/err")" = 'vanto: não há display: não foi possível abrir o display :65500' ] ||
   e2e_fail "stderr with a display where none runs: $(cat "$work/err")"

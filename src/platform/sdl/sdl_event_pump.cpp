@@ -18,10 +18,9 @@ using Clock = SdlEventPump::Clock;
 constexpr Clock::duration kPumpInterval = 500us;
 // However quiet the display, SDL is asked for events at least this often.
 constexpr Clock::duration kPumpSafety = 50ms;
-// Where the display gives no descriptor to wait on, how long a pointer poll that
-// finds nothing new rests before it answers; with the system timer's slack it
-// stays within a millisecond.
-constexpr Clock::duration kPointerRest = 900us;
+// Where the display gives no descriptor to wait on, the longest a wait for input
+// sleeps in SDL's own wait before it looks at the stop flag.
+constexpr Clock::duration kLongestBlindWait = 10ms;
 
 }  // namespace
 
@@ -96,10 +95,22 @@ void SdlEventPump::waitForEvent(Clock::duration longest) {
 bool SdlEventPump::sleepUntilInput(std::optional<Clock::time_point> wakeAt) {
   checkStop_();
   if (window_.eventDescriptor() < 0) {
-    auto rest =
-        wakeAt ? std::min<Clock::duration>(*wakeAt - Clock::now(), kPointerRest) : kPointerRest;
-    if (rest > Clock::duration::zero()) std::this_thread::sleep_for(rest);
-    return pump();
+    // SDL's own wait, which a stop signal cannot cut short: it looks at the
+    // stop flag every kLongestBlindWait.
+    if (pump()) return true;
+    Clock::duration longest = kLongestBlindWait;
+    if (wakeAt) longest = std::clamp<Clock::duration>(*wakeAt - Clock::now(), 0ms, longest);
+    bool came = false;
+    SDL_Event event;
+    if (longest >= 1ms) {
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(longest).count();
+      came = SDL_WaitEventTimeout(&event, static_cast<int>(ms)) != 0;
+      if (came) handle_(event);
+    } else if (longest > Clock::duration::zero()) {
+      std::this_thread::sleep_for(longest);
+    }
+    lastPump_ = lastFullPump_ = Clock::now();
+    return drain() || came;
   }
   if (fullPump(Clock::now())) return true;
   std::optional<std::chrono::nanoseconds> longest;
