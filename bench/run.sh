@@ -133,45 +133,63 @@ for _ in $(seq "$runs"); do
   probe reference.idle 1400x1000x24 --idle "$idle_seconds" -- "$build/bench/idle_reference"
 done
 
-# --- The bridge: nirk ROM against mgba ROM, to the game's window; and the
-# bridge's own start-up, timed with a stand-in mgba that ends at once.
+# --- The game: nirk's own player beside mgba-sdl, which is only a reference
+# where it is installed. Both play the tone ROM at window scale 3 (the default
+# mode's 320x200 frame on a 1024x768 desktop; mgba's -3): the first window and
+# picture, then the CPU share and memory while the game plays.
 mgba="$(PATH="$PATH:/usr/games" command -v mgba || true)"
 "$build/test-helpers/make_test_rom" "$work/run/Tetris.gb"
-if [ -n "$mgba" ]; then
-  note "bridge: $runs runs each of mgba and nirk to the game's window"
-  for _ in $(seq "$runs"); do
-    probe bridge.mgba 1024x768x24 --window-only -- "$mgba" "$work/run/Tetris.gb"
-    probe bridge.nirk 1024x768x24 --window-only -- env PATH="$(dirname "$mgba"):$PATH" "$nirk" "$work/run/Tetris.gb"
-  done
-fi
-mkdir -p "$work/stand-in"
-cp "$build/bench/instant_exit" "$work/stand-in/mgba"
-time_runs() {  # COMMAND...: mean ms a run over 40 runs
-  local start end
-  start=$(date +%s%N)
-  for _ in $(seq 40); do "$@" >/dev/null 2>&1 || true; done
-  end=$(date +%s%N)
-  awk -v ns=$((end - start)) 'BEGIN { printf "%.3f\n", ns / 40 / 1e6 }'
-}
-note "bridge: its own start-up, $runs runs of 40 each"
+"$build/test-helpers/make_test_rom" "$work/run/tone.gb" tone
+"$build/test-helpers/make_test_rom" "$work/run/joypad.gb" joypad
+players=(nirk)
+[ -n "$mgba" ] && players+=(mgba)
+note "game: $runs runs each of ${players[*]} at window scale 3"
 for _ in $(seq "$runs"); do
-  put bridge.direct_ms "$(time_runs "$work/stand-in/mgba" "$work/run/Tetris.gb")"
-  put bridge.through_ms "$(PATH="$work/stand-in:$PATH" time_runs "$nirk" "$work/run/Tetris.gb")"
+  probe game.nirk 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$nirk" "$work/run/tone.gb"
+  if [ -n "$mgba" ]; then
+    probe game.mgba 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$mgba" -3 "$work/run/tone.gb"
+  fi
 done
-derive bridge.cost_ms - bridge.through_ms bridge.direct_ms
 
-# --- EXECUTAR clicked in the menu, to the game's window.
+# --- The core alone (the player's engine probe, per core), and its cost per
+# emulated second: mGBA's Game Boy runs 4,194,304 / 70,224 frames a second.
+note "the player's engine, per core, without a window (player_probe), $runs runs"
+for _ in $(seq "$runs"); do
+  "$build/bench/player_probe" "$nirk" "$build/test-helpers/make_test_rom" "$work" 2>/dev/null >>"$figures" || true
+done
+runs_of player.mgba.core_frame_ms | awk '{ printf "core.mgba.share %.3f\n", $1 * 59.7275 / 10 }' >>"$figures"
+
+# --- A key in the game's window to the core, seven presses a run.
+note "a key to the core, $runs runs of 7 presses"
+for _ in $(seq "$runs"); do
+  xvfb 1024x768x24 "$build/bench/key_to_core_probe" "$work/run/joypad.gb" >"$work/key.out" 2>"$work/key.err" ||
+    note "key: $(tail -n 3 "$work/key.err")"
+  sed -E 's/^([a-z_]+)\.[0-9]+ /key.\1 /; s/^refresh_ms /key.refresh_ms /' "$work/key.out" >>"$figures"
+done
+
+# --- EXECUTAR clicked in the menu, to the game's window: with the nirk of the
+# build, and, for reference, with a nirk of one's own on PATH that hands the
+# ROM to mgba-sdl at -3.
 if [ -n "$mgba" ]; then
-  note "EXECUTAR to the game's window, $runs runs"
-  for _ in $(seq "$runs"); do
-    (
-      cd "$work/run"
-      printf '"%s/"\r\n' "$work/run" >path.cfg
-      PATH="$(dirname "$mgba"):$PATH" xvfb 1024x768x24 "$here/executar_to_game.sh" "$vanto" "$probe"
-    ) >"$work/executar.out" 2>"$work/executar.err" || note "EXECUTAR: $(tail -n 3 "$work/executar.err")"
-    while IFS='=' read -r key value; do put "executar.$key" "$value"; done <"$work/executar.out"
-  done
+  mkdir -p "$work/stand-in"
+  cat >"$work/stand-in/nirk" <<STANDIN
+#!/bin/bash
+shopt -s nocaseglob
+for rom in \$1; do exec "$mgba" -3 "\$rom"; done
+STANDIN
+  chmod +x "$work/stand-in/nirk"
 fi
+printf '"%s/"\r\n' "$work/run" >"$work/run/path.cfg"
+note "EXECUTAR to the game's window, $runs runs each of ${players[*]}"
+for _ in $(seq "$runs"); do
+  for who in "${players[@]}"; do
+    path="$PATH"
+    [ "$who" = mgba ] && path="$work/stand-in:$PATH"
+    (cd "$work/run" && PATH="$path" xvfb 1024x768x24 "$here/executar_to_game.sh" "$vanto" "$probe") \
+      >"$work/executar.out" 2>"$work/executar.err" || note "EXECUTAR ($who): $(tail -n 3 "$work/executar.err")"
+    while IFS='=' read -r key value; do put "executar.$who.$key" "$value"; done <"$work/executar.out"
+  done
+done
 
 # --- The table.
 # row TEXT FIGURE REFERENCE-TEXT GOAL GOAL-TEXT: the figure's median and range,
@@ -187,6 +205,7 @@ row() {
 }
 rss_mb() { runs_of "$1" | awk '{ printf "%.1f\n", $1 / 1024 }'; }
 for path in "${paths[@]}"; do rss_mb "$path.idle.rss_kb" | sed "s/^/$path.idle.rss_mb /" >>"$figures"; done
+for who in nirk mgba; do rss_mb "game.$who.rss_kb" | sed "s/^/game.$who.rss_mb /" >>"$figures"; done
 
 echo
 echo "Each figure is the median of its runs (at least $runs), with their range; a goal is judged on the median."
@@ -207,11 +226,15 @@ row "full-screen paint, other border, x memset" raster.FullScreenPaintOtherBorde
 row "dir over 10,000 ROM names, x its floor" console.dir_over_floor \
   "floor: $(value console.ReadAndStatTenThousandRoms.ms) ms" 1.25 "<= 1.25x"
 row "whole title scene, headless console, ms" console.TitleScene.ms "as played: 6.2 s" "" "(figure only)"
-row "nirk ROM to the game's window, ms" bridge.nirk.window_ms "mgba: $(value bridge.mgba.window_ms) ms" "" "(figure only)"
-# mgba's own start varies by tens of milliseconds from run to run, so the goal
-# for the bridge is judged on its own start-up, timed with the stand-in.
-row "the bridge's own start-up cost, ms" bridge.cost_ms "stand-in: $(value bridge.direct_ms) ms" 10 "<= +10 ms"
-row "EXECUTAR to the game's window, ms" executar.click_to_game_ms "mgba: $(value bridge.mgba.window_ms) ms" "" "(figure only)"
+core_share="$(value core.mgba.share)"
+row "CPU while a game plays at scale 3, % of core" game.nirk.idle_cpu_share "core alone: $core_share" \
+  "$(awk -v c="$core_share" 'BEGIN { print (c == "nan" ? "" : 2 * c) }')" "<= 2x the core alone"
+row "  mgba-sdl, the same" game.mgba.idle_cpu_share "core alone: $core_share" "" "(reference)"
+row "RSS while a game plays, MB" game.nirk.rss_mb "mgba-sdl: $(value game.mgba.rss_mb)" 30 "<= 30 MB"
+row "EXECUTAR to the game's window, ms" executar.nirk.click_to_game_ms \
+  "mgba-sdl: $(value executar.mgba.click_to_game_ms)" 100 "<= 100 ms"
+row "a key pressed to the core, ms" key.key_to_core_ms "one refresh: $(value key.refresh_ms)" \
+  "$(value key.refresh_ms)" "<= one refresh"
 
 echo
 echo "Absolute figures (medians)"
@@ -231,19 +254,30 @@ printf "  %-58s %10s %s\n" \
   "full-screen paint, other border colour" "$(value raster.FullScreenPaintOtherBorder.ns)" ns \
   "built-in dir over 10,000 ROM names to the console" "$(value console.DirOfTenThousandRoms.ms)" ms \
   "  reading that folder and each file's kind and size alone" "$(value console.ReadAndStatTenThousandRoms.ms)" ms \
-  "whole title scene computed on the headless console" "$(value console.TitleScene.ms)" ms \
-  "mgba ROM to its window" "$(value bridge.mgba.window_ms)" ms \
-  "nirk ROM to the game's window" "$(value bridge.nirk.window_ms)" ms \
-  "the stand-in mgba directly (mean of 40 a run)" "$(value bridge.direct_ms)" ms \
-  "the same through nirk (mean of 40 a run)" "$(value bridge.through_ms)" ms \
-  "EXECUTAR clicked to the game's window" "$(value executar.click_to_game_ms)" ms
+  "whole title scene computed on the headless console" "$(value console.TitleScene.ms)" ms
 echo
-echo "The player's engine, per core, without a window (bench/player_probe)"
-"$build/bench/player_probe" "$nirk" "$build/test-helpers/make_test_rom" "$work" 2>/dev/null |
-  awk '{ split($1, p, "."); f[p[2] "." p[3]] = $2; if (!(p[2] in seen)) { seen[p[2]] = 1; order[++n] = p[2] } }
-       END { printf "  %-10s %14s %14s %16s %16s %18s\n", "core", "load ms", "start ms", "core frame ms", "refresh ms", "headless RSS MB"
-             for (i = 1; i <= n; ++i) { c = order[i]
-               printf "  %-10s %14s %14s %16s %16s %18s\n", c, f[c ".load_ms"], f[c ".start_ms"], f[c ".core_frame_ms"], f[c ".refresh_ms"], f[c ".headless_rss_mb"] } }'
+echo "The game at window scale 3 (the tone ROM), nirk's player beside mgba-sdl: medians (range, runs)"
+printf "  %-44s %28s %28s\n" figure nirk mgba-sdl
+both() {  # TEXT FIGURE (with # for the player)
+  printf "  %-44s %28s %28s\n" "$1" "$(value "${2/\#/nirk}") ($(range "${2/\#/nirk}"))" \
+    "$(value "${2/\#/mgba}") ($(range "${2/\#/mgba}"))"
+}
+both "start to the game's window, ms" "game.#.window_ms"
+both "start to its first picture, ms" "game.#.frame_ms"
+both "CPU while the game plays, % of a core" "game.#.idle_cpu_share"
+both "RSS while the game plays, MB" "game.#.rss_mb"
+both "EXECUTAR clicked to the game's window, ms" "executar.#.click_to_game_ms"
+printf "  %-44s %28s %28s\n" "a key pressed to the core, ms" "$(value key.key_to_core_ms) ($(range key.key_to_core_ms))" "-" \
+  "  to the core's sound of it, ms" "$(value key.key_to_sound_ms) ($(range key.key_to_sound_ms))" "-" \
+  "the mGBA core alone, % of a core" "$core_share ($(range core.mgba.share))" ""
+echo
+echo "The player's engine, per core, without a window (bench/player_probe), medians"
+printf "  %-10s %14s %14s %16s %16s %18s\n" core "load ms" "start ms" "core frame ms" "refresh ms" "headless RSS MB"
+for core in mgba gambatte; do
+  printf "  %-10s %14s %14s %16s %16s %18s\n" "$core" "$(value "player.$core.load_ms")" \
+    "$(value "player.$core.start_ms")" "$(value "player.$core.core_frame_ms")" \
+    "$(value "player.$core.refresh_ms")" "$(value "player.$core.headless_rss_mb")"
+done
 echo
 echo "Presenting paths side by side (picked with SDL_RENDER_DRIVER / SDL_FRAMEBUFFER_ACCELERATION), medians"
 printf "  %-10s %12s %12s %14s %14s %16s %14s\n" path "window ms" "frame ms" "idle wakes/s" "idle % core" "idle RSS MB" "scene-4 CPU s"

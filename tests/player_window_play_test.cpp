@@ -35,7 +35,12 @@ class ScriptedGame : public WindowedGame {
   Uint32 controllersSeen = 0;
   int flushes = 0;
 
-  ScriptedGame() : frame_(320 * 200, 0x336699) {}
+  ScriptedGame() : frame_(320 * 224, 0x336699) {}
+  // The picture's size from now on.
+  void resize(int width, int height) {
+    width_ = width;
+    height_ = height;
+  }
 
   void runRefresh(PadState pad) override {
     pads.push_back(pad);
@@ -46,7 +51,7 @@ class ScriptedGame : public WindowedGame {
     }
     if (onRefresh) onRefresh(static_cast<int>(pads.size()), pad);
   }
-  Picture picture() const override { return {frame_.data(), 320, 200, true}; }
+  Picture picture() const override { return {frame_.data(), width_, height_, true}; }
   void takeSound(std::vector<std::int16_t>& samples) override {
     samples.insert(samples.end(), 2 * 800, 0);
   }
@@ -73,8 +78,18 @@ class ScriptedGame : public WindowedGame {
     return true;
   }
   std::vector<std::uint32_t> frame_;
+  int width_ = 320;
+  int height_ = 200;
   std::vector<std::string> messages_;
 };
+
+// The game's window, there is only one.
+SDL_Window* gameWindow() {
+  for (Uint32 id = 1; id < 100; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
 
 void pushKey(SDL_Keycode key, Uint16 modifiers, bool down) {
   SDL_Event event{};
@@ -118,6 +133,29 @@ TEST_F(WindowedPlay, AKeyPressedAfterARefreshReachesTheGameAtTheNextAndEscapeEnd
   EXPECT_EQ(game.pads[6], PadState{0});
   EXPECT_EQ(game.pads.size(), 8u);  // Escape ends before another refresh
   EXPECT_GE(game.flushes, 1);
+}
+
+TEST_F(WindowedPlay, TheWindowOpensByTheRuleAndFollowsTheFrameWhenItGrows) {
+  // The offscreen driver's desktop is 1024x768.
+  ScriptedGame game;
+  std::vector<std::pair<int, int>> sizes;
+  std::string title;
+  game.onRefresh = [&](int refresh, PadState) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(gameWindow(), &width, &height);
+    if (refresh == 1) {
+      sizes.emplace_back(width, height);
+      title = SDL_GetWindowTitle(gameWindow());
+      game.resize(320, 224);  // the Super Game Boy's border came
+    }
+    if (refresh == 3) {
+      sizes.emplace_back(width, height);
+      tapKey(SDLK_ESCAPE);
+    }
+  };
+  playGameInWindow(game);
+  EXPECT_EQ(title, "TESTE");
+  EXPECT_EQ(sizes, (std::vector<std::pair<int, int>>{{960, 600}, {960, 672}}));
 }
 
 TEST_F(WindowedPlay, TheWindowsKeysSaveAndLoadStatesAndTakePictures) {

@@ -76,6 +76,25 @@ loud "$left" || e2e_fail "A held: the left speaker's RMS is $left, no tone"
 loud "$right" && e2e_fail "A held: the right speaker plays too ($right)"
 e2e_shot game_window
 
+# Resized, the frame keeps its whole factor, centred with black bars: in
+# 1100x700 the 320x200 frame at scale 3 lies at (70,50), and the game's
+# 160x144 screen in it from (310,134) to (789,565).
+xdotool windowsize --sync "$game" 1100 700
+read -r gx gy < <(xdotool getwindowgeometry --shell "$game" | sed -n 's/^[XY]=//p' | paste -sd' ')
+corner_ok=0
+for _ in $(seq 100); do
+  if [ "$(e2e_screen_colour $((gx + 310)) $((gy + 134)))" != 000000 ] &&
+    [ "$(e2e_screen_colour $((gx + 789)) $((gy + 565)))" != 000000 ] &&
+    [ "$(e2e_screen_colour $((gx + 309)) $((gy + 134)))" = 000000 ] &&
+    [ "$(e2e_screen_colour $((gx + 310)) $((gy + 133)))" = 000000 ]; then
+    corner_ok=1
+    break
+  fi
+  sleep 0.05
+done
+[ "$corner_ok" = 1 ] || e2e_fail "after the resize the game's screen is not at (310,134)-(789,565)"
+[ "$(e2e_screen_colour $((gx + 5)) $((gy + 5)))" = 000000 ] || e2e_fail "the bar at (5,5) is not black"
+
 xdotool key --window "$game" Escape
 for _ in $(seq 200); do
   [ -z "$(xdotool search --name '^VANTO TEST$' 2>/dev/null || true)" ] && break

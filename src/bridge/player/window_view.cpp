@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "bridge/player/window_font.hpp"
 #include "platform/text/utf8.hpp"
@@ -26,8 +27,9 @@ std::uint32_t mapped(const SDL_PixelFormat* format, std::uint32_t rgb) {
 }  // namespace
 
 WindowView::WindowView(const media::Display& display, const std::string& title,
-                       media::FrameSize frame) {
-  const media::WindowPlacement placed = media::placeWindow(display.usableArea(), frame);
+                       media::FrameSize frame)
+    : usable_(display.usableArea()), frame_(frame) {
+  const media::WindowPlacement placed = media::placeWindow(usable_, frame);
   window_ = SDL_CreateWindow(title.c_str(), placed.area.x, placed.area.y, placed.area.width,
                              placed.area.height, SDL_WINDOW_RESIZABLE);
   if (!window_) {
@@ -49,10 +51,24 @@ std::uint32_t WindowView::id() const {
 void WindowView::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  stale_ = true;
+}
+
+void WindowView::fitTo(media::FrameSize frame) {
+  frame_ = frame;
+  stale_ = true;
+  SDL_SetWindowMinimumSize(window_, frame.width / 2, frame.height / 2);
+  if (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) return;
+  const media::WindowPlacement placed = media::placeWindow(usable_, frame);
+  SDL_SetWindowSize(window_, placed.area.width, placed.area.height);
+  SDL_SetWindowPosition(window_, placed.area.x, placed.area.y);
 }
 
 void WindowView::show(const Picture& picture, const std::vector<std::string>& messages) {
   if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
+  if (media::FrameSize{picture.width, picture.height} != frame_) {
+    fitTo({picture.width, picture.height});
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   const SDL_PixelFormat* format = surface->format;
@@ -82,12 +98,68 @@ void WindowView::show(const Picture& picture, const std::vector<std::string>& me
   }
   const media::ScaleTarget target{static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
                                   surface->w, surface->h};
-  media::fillBars(place, target, mapped(format, 0));
-  media::scaleFrame({pixels, picture.width, picture.height}, {0, 0, picture.width, picture.height},
-                    place, target);
+  const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
+  // The whole window after a change of its own or of the messages over the
+  // picture; else only the part of the picture that changed since the last
+  // show, as the surface keeps what it was given.
+  const bool whole =
+      stale_ || place != lastPlace_ || shown_.size() != count || !messages.empty() || hadMessages_;
+  media::PixelRect part{0, 0, picture.width, picture.height};
+  if (!whole) part = changedPart(picture);
+  shown_.assign(picture.pixels, picture.pixels + count);
+  stale_ = false;
+  lastPlace_ = place;
+  hadMessages_ = !messages.empty();
+  if (part.empty()) {
+    SDL_UnlockSurface(surface);
+    return;
+  }
+  if (whole) media::fillBars(place, target, mapped(format, 0));
+  const media::PixelRect written =
+      media::scaleFrame({pixels, picture.width, picture.height}, part, place, target);
   drawMessages(target.pixels, target.pitch, target.width, target.height, place, messages);
   SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window_);
+  int result = 0;
+  if (whole) {
+    result = SDL_UpdateWindowSurface(window_);
+  } else if (!written.empty()) {
+    const SDL_Rect rect{written.x, written.y, written.width, written.height};
+    result = SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+  }
+  // A surface the window's resizing made stale is got anew and filled whole.
+  if (result != 0) stale_ = true;
+}
+
+// The smallest rectangle of the picture holding every pixel that differs from
+// the one shown last; empty when they are the same.
+media::PixelRect WindowView::changedPart(const Picture& picture) const {
+  const int width = picture.width;
+  int top = -1, bottom = -1;
+  for (int y = 0; y < picture.height; ++y) {
+    if (std::memcmp(shown_.data() + static_cast<std::size_t>(y) * width,
+                    picture.pixels + static_cast<std::size_t>(y) * width,
+                    static_cast<std::size_t>(width) * sizeof(std::uint32_t)) != 0) {
+      if (top < 0) top = y;
+      bottom = y;
+    }
+  }
+  if (top < 0) return {};
+  int left = width, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const std::uint32_t* before = shown_.data() + static_cast<std::size_t>(y) * width;
+    const std::uint32_t* now = picture.pixels + static_cast<std::size_t>(y) * width;
+    int x = 0;
+    while (x < left && before[x] == now[x]) ++x;
+    left = std::min(left, x);
+    x = width - 1;
+    while (x > right && before[x] == now[x]) --x;
+    right = std::max(right, x);
+  }
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+void WindowView::invalidate() {
+  stale_ = true;
 }
 
 // Each line in white on a black band, at the picture's bottom left, twice the

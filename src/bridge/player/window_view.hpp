@@ -3,7 +3,9 @@
 // place of the media room's window rule for the mode's frame, the frame scaled
 // by the largest whole factor that fits the window with black bars around it,
 // and drawn by the program itself into SDL's window surface, so that it needs
-// no GPU. The engine's messages show over the picture's bottom left corner.
+// no GPU; of a picture only what changed since the last is drawn and sent to
+// the display. The engine's messages show over the picture's bottom left
+// corner.
 
 #include <cstdint>
 #include <optional>
@@ -27,10 +29,14 @@ class WindowView {
   WindowView(const WindowView&) = delete;
   WindowView& operator=(const WindowView&) = delete;
 
-  // Shows the picture, with `messages` over it; fills the whole window, bars
-  // and all, as a game's frame costs little to scale.
+  // Shows the picture, with `messages` over it. A picture of another
+  // size than the last (the Super Game Boy's border makes the frame grow once
+  // the game has started) sizes and places the window anew by the rule, unless
+  // it is in full screen.
   void show(const Picture& picture, const std::vector<std::string>& messages);
   void toggleFullScreen();
+  // The window was uncovered or resized: the next show fills it whole.
+  void invalidate();
 
   std::uint32_t id() const;
   int eventDescriptor() const { return native_->eventDescriptor(); }
@@ -39,9 +45,18 @@ class WindowView {
   void drawMessages(std::uint32_t* pixels, int pitch, int width, int height,
                     const media::PixelRect& place, const std::vector<std::string>& messages);
 
+  void fitTo(media::FrameSize frame);
+  media::PixelRect changedPart(const Picture& picture) const;
+
+  std::optional<media::PixelRect> usable_;  // the desktop's usable area
+  media::FrameSize frame_;
   SDL_Window* window_ = nullptr;
   std::optional<media::NativeWindow> native_;
   std::vector<std::uint32_t> converted_;  // the picture in the surface's own pixel format
+  std::vector<std::uint32_t> shown_;      // the picture as last shown
+  media::PixelRect lastPlace_;
+  bool stale_ = true;  // the next show fills the whole window
+  bool hadMessages_ = false;
 };
 
 }  // namespace nirk::player

@@ -168,12 +168,14 @@ class WindowedPlay {
           case SDL_WINDOWEVENT_SHOWN:
           case SDL_WINDOWEVENT_EXPOSED:
             takeFocusOnce();
+            view_.invalidate();
             toShow_ = true;
             break;
           case SDL_WINDOWEVENT_RESIZED:
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_MAXIMIZED:
           case SDL_WINDOWEVENT_RESTORED:
+            view_.invalidate();
             toShow_ = true;
             break;
           default:
