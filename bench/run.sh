@@ -95,13 +95,13 @@ for _ in $(seq "$runs"); do
 done
 
 # --- The headless console: the title scene computed, the dir of 10,000 names
-# and, in the same run, its floor.
+# and, in the same run and by turns with it, its floor.
 note "headless console (bench_console), $runs runs"
 for _ in $(seq "$runs"); do
   "$build/bench/bench_console" --benchmark_format=csv 2>/dev/null >"$work/console.csv"
-  awk -F, 'NR > 1 { gsub(/"/, "", $1); print "console." $1 ".ms", $3 }' "$work/console.csv" >>"$figures"
+  awk -F, 'NR > 1 { gsub(/"/, "", $1); print "console." $1 ".ms", $3; if ($NF != "") print "console." $1 ".x", $NF }' \
+    "$work/console.csv" >>"$figures"
 done
-derive console.dir_over_floor / console.DirOfTenThousandRoms.ms console.ReadAndStatTenThousandRoms.ms
 
 # --- Start-up: the first window and the first presented frame.
 note "start-up, $runs runs"
@@ -223,7 +223,7 @@ row "RSS at the idle menu, MB" default.idle.rss_mb "" 30 "<= 30 MB"
 row "CPU in the title scene at scale 4, % of core" default.scale4.scene_share "" 15 "<= 15 %"
 row "full-screen paint, x memset" raster.FullScreenPaint.x "memset, same run" 4 "<= 4x"
 row "full-screen paint, other border, x memset" raster.FullScreenPaintOtherBorder.x "memset, same run" 4 "<= 4x"
-row "dir over 10,000 ROM names, x its floor" console.dir_over_floor \
+row "dir over 10,000 ROM names, x its floor" console.DirOfTenThousandRoms.x \
   "floor: $(value console.ReadAndStatTenThousandRoms.ms) ms" 1.25 "<= 1.25x"
 row "whole title scene, headless console, ms" console.TitleScene.ms "as played: 6.2 s" "" "(figure only)"
 core_share="$(value core.mgba.share)"

@@ -159,9 +159,11 @@ FolderListing matchingFiles(const ListingRequest& request, bool byName) {
       continue;
     }
     if (!S_ISREG(info.st_mode)) continue;
-    listing.files.push_back(FileEntry{std::string(name), hostNameToOutputCells(name),
-                                      byName ? sortKey(codePoints) : std::string(),
-                                      static_cast<unsigned long long>(info.st_size)});
+    FileEntry& file = listing.files.emplace_back();
+    file.hostName = name;
+    file.shownName = hostNameToOutputCells(name);
+    if (byName) file.sortKey = sortKey(codePoints);
+    file.size = static_cast<unsigned long long>(info.st_size);
   }
   return listing;
 }
@@ -184,10 +186,15 @@ void sortByName(std::vector<const FileEntry*>& files) {
     std::copy_n(key.begin(), std::min(key.size(), kPrefix), keyed[i].prefix.begin());
     keyed[i].file = files[i];
   }
+  // The counts of every byte place, taken in one pass: a pass moves the keys only
+  // where they differ at its place.
+  std::vector<std::array<std::size_t, 257>> starts(kPrefix);
+  for (const Keyed& k : keyed) {
+    for (std::size_t byte = 0; byte < kPrefix; ++byte) ++starts[byte][k.prefix[byte] + 1];
+  }
   std::vector<Keyed> spare(keyed.size());
   for (std::size_t byte = kPrefix; byte-- > 0;) {
-    std::array<std::size_t, 257> start{};
-    for (const Keyed& k : keyed) ++start[k.prefix[byte] + 1];
+    std::array<std::size_t, 257>& start = starts[byte];
     if (std::find(start.begin(), start.end(), keyed.size()) != start.end()) continue;
     for (std::size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
     for (const Keyed& k : keyed) spare[start[k.prefix[byte]]++] = k;
