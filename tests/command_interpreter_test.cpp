@@ -306,16 +306,26 @@ TEST(CommandInterpreter, AMissingProgramSaysWhereItWasLookedFor) {
   for (const auto& c : cases) {
     FakeShellHost host;
     runCommandLine(c.command, host);
-    // A line longer than the screen's 80 columns is broken at its blanks.
+    // A line longer than the screen's 80 columns is broken at its blanks, the
+    // blank dropped; only a word longer than a row (a deep build folder) is cut
+    // inside, after a full row.
     ASSERT_TRUE(host.printed.starts_with(notFound() + "\n")) << c.command;
     std::string below = host.printed.substr(notFound().size() + 1);
     ASSERT_TRUE(below.ends_with("\n")) << c.command;
-    below.pop_back();
-    for (std::size_t cut = below.find('\n'); cut != std::string::npos; cut = below.find('\n')) {
-      EXPECT_LE(cut, 80u) << c.command;
-      below[cut] = ' ';
+    std::size_t at = 0;
+    for (std::size_t start = 0, end; (end = below.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+      const std::string row = below.substr(start, end - start);
+      EXPECT_LE(row.size(), 80u) << c.command;
+      ASSERT_EQ(c.below.substr(at, row.size()), row) << c.command;
+      at += row.size();
+      if (at < c.below.size() && c.below[at] == ' ') {
+        ++at;
+      } else if (at < c.below.size()) {
+        EXPECT_EQ(row.size(), 80u) << c.command << ": a word parted before the row was full";
+      }
     }
-    EXPECT_EQ(below, c.below) << c.command;
+    EXPECT_EQ(at, c.below.size()) << c.command;
   }
   // Where PATH is long, the words before it stay whole on their row.
   ScopedEnvironment longPath("PATH",
