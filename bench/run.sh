@@ -134,20 +134,21 @@ for _ in $(seq "$runs"); do
 done
 
 # --- The game: nirk's own player beside mgba-sdl, which is only a reference
-# where it is installed. Both play the tone ROM at window scale 3 (the default
-# mode's 320x200 frame on a 1024x768 desktop; mgba's -3): the first window and
-# picture, then the CPU share and memory while the game plays.
+# where it is installed. Both play the flash ROM, whose whole screen changes at
+# every frame, at window scale 3 (the default mode's 320x200 frame on a
+# 1024x768 desktop; mgba's -3): the first window and picture, then the CPU share
+# and memory while the game plays.
 mgba="$(PATH="$PATH:/usr/games" command -v mgba || true)"
 "$build/test-helpers/make_test_rom" "$work/run/Tetris.gb"
-"$build/test-helpers/make_test_rom" "$work/run/tone.gb" tone
+"$build/test-helpers/make_test_rom" "$work/run/flash.gb" flash
 "$build/test-helpers/make_test_rom" "$work/run/joypad.gb" joypad
 players=(nirk)
 [ -n "$mgba" ] && players+=(mgba)
 note "game: $runs runs each of ${players[*]} at window scale 3"
 for _ in $(seq "$runs"); do
-  probe game.nirk 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$nirk" "$work/run/tone.gb"
+  probe game.nirk 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$nirk" "$work/run/flash.gb"
   if [ -n "$mgba" ]; then
-    probe game.mgba 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$mgba" -3 "$work/run/tone.gb"
+    probe game.mgba 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$mgba" -3 "$work/run/flash.gb"
   fi
 done
 
@@ -256,7 +257,7 @@ printf "  %-58s %10s %s\n" \
   "  reading that folder and each file's kind and size alone" "$(value console.ReadAndStatTenThousandRoms.ms)" ms \
   "whole title scene computed on the headless console" "$(value console.TitleScene.ms)" ms
 echo
-echo "The game at window scale 3 (the tone ROM), nirk's player beside mgba-sdl: medians (range, runs)"
+echo "The game at window scale 3 (the flash ROM), nirk's player beside mgba-sdl: medians (range, runs)"
 printf "  %-44s %28s %28s\n" figure nirk mgba-sdl
 both() {  # TEXT FIGURE (with # for the player)
   printf "  %-44s %28s %28s\n" "$1" "$(value "${2/\#/nirk}") ($(range "${2/\#/nirk}"))" \

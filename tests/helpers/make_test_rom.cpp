@@ -22,6 +22,8 @@
 //   save        a cartridge with battery-backed RAM whose first byte the code
 //               adds one to at every start
 //   joypad-save the joypad echo on the save's cartridge, after the save's count
+//   flash       the background palette turned over at every VBLANK, so the
+//               whole screen changes at every frame (for the benchmarks)
 
 #include <algorithm>
 #include <cstdint>
@@ -105,6 +107,15 @@ Bytes codeFor(const std::string& kind) {
                   0x06, 0x01});  // ld b, 0x01 (right)
     toneFromB(code);
     loopForEver(code);
+  } else if (kind == "flash") {
+    append(code, {0x06, 0xE4,              // ld b, the usual palette
+                  0xF0, 0x44, 0xFE, 0x90,  // loop: ld a,(LY); cp 144
+                  0x20, 0xFA,              // jr nz, loop: until VBLANK
+                  0x78, 0x2F, 0x47,        // ld a,b; cpl; ld b,a
+                  0xE0, 0x47,              // BGP <- a
+                  0xF0, 0x44, 0xFE, 0x90,  // wait: ld a,(LY); cp 144
+                  0x28, 0xFA,              // jr z, wait: past line 144
+                  0x18, 0xED});            // jr loop
   } else if (kind == "save") {
     countStart(code);
     loopForEver(code);
@@ -122,9 +133,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string kind = argc == 3 ? argv[2] : "plain";
-  const std::vector<std::string> kinds = {"plain",      "tone",       "cheat", "joypad",
-                                          "colour",     "dual",       "mono",  "sgb",
-                                          "bad-header", "bad-global", "save",  "joypad-save"};
+  const std::vector<std::string> kinds = {
+      "plain", "tone",       "cheat",      "joypad", "colour",      "dual", "mono",
+      "sgb",   "bad-header", "bad-global", "save",   "joypad-save", "flash"};
   if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
     std::fprintf(stderr, "make_test_rom: no such kind: %s\n", kind.c_str());
     return 2;
