@@ -134,21 +134,25 @@ for _ in $(seq "$runs"); do
 done
 
 # --- The game: nirk's own player beside mgba-sdl, which is only a reference
-# where it is installed. Both play the flash ROM, whose whole screen changes at
-# every frame, at window scale 3 (the default mode's 320x200 frame on a
-# 1024x768 desktop; mgba's -3): the first window and picture, then the CPU share
-# and memory while the game plays.
+# where it is installed. Both play at window scale 3 (the default mode's 320x200
+# frame on a 1024x768 desktop; mgba's -3) the flash ROM, whose whole screen
+# changes at every frame, and the tone ROM, whose picture stands still while
+# its tone plays: the first window and picture, then the CPU share and memory
+# while the game plays.
 mgba="$(PATH="$PATH:/usr/games" command -v mgba || true)"
 "$build/test-helpers/make_test_rom" "$work/run/Tetris.gb"
 "$build/test-helpers/make_test_rom" "$work/run/flash.gb" flash
+"$build/test-helpers/make_test_rom" "$work/run/tone.gb" tone
 "$build/test-helpers/make_test_rom" "$work/run/joypad.gb" joypad
 players=(nirk)
 [ -n "$mgba" ] && players+=(mgba)
 note "game: $runs runs each of ${players[*]} at window scale 3"
 for _ in $(seq "$runs"); do
   probe game.nirk 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$nirk" "$work/run/flash.gb"
+  probe still.nirk 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$nirk" "$work/run/tone.gb"
   if [ -n "$mgba" ]; then
     probe game.mgba 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$mgba" -3 "$work/run/flash.gb"
+    probe still.mgba 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$mgba" -3 "$work/run/tone.gb"
   fi
 done
 
@@ -231,6 +235,8 @@ core_share="$(value core.mgba.share)"
 row "CPU while a game plays at scale 3, % of core" game.nirk.idle_cpu_share "core alone: $core_share" \
   "$(awk -v c="$core_share" 'BEGIN { print (c == "nan" ? "" : 2 * c) }')" "<= 2x the core alone"
 row "  mgba-sdl, the same" game.mgba.idle_cpu_share "core alone: $core_share" "" "(reference)"
+row "  its picture standing still, % of core" still.nirk.idle_cpu_share "mgba-sdl: $(value still.mgba.idle_cpu_share)" \
+  "$(awk -v c="$core_share" 'BEGIN { print (c == "nan" ? "" : 2 * c) }')" "<= 2x the core alone"
 row "RSS while a game plays, MB" game.nirk.rss_mb "mgba-sdl: $(value game.mgba.rss_mb)" 30 "<= 30 MB"
 row "EXECUTAR to the game's window, ms" executar.nirk.click_to_game_ms \
   "mgba-sdl: $(value executar.mgba.click_to_game_ms)" 100 "<= 100 ms"
@@ -257,7 +263,7 @@ printf "  %-58s %10s %s\n" \
   "  reading that folder and each file's kind and size alone" "$(value console.ReadAndStatTenThousandRoms.ms)" ms \
   "whole title scene computed on the headless console" "$(value console.TitleScene.ms)" ms
 echo
-echo "The game at window scale 3 (the flash ROM), nirk's player beside mgba-sdl: medians (range, runs)"
+echo "The game at window scale 3 (the flash ROM; the tone ROM standing still), nirk's player beside mgba-sdl: medians (range, runs)"
 printf "  %-44s %28s %28s\n" figure nirk mgba-sdl
 both() {  # TEXT FIGURE (with # for the player)
   printf "  %-44s %28s %28s\n" "$1" "$(value "${2/\#/nirk}") ($(range "${2/\#/nirk}"))" \
@@ -266,6 +272,7 @@ both() {  # TEXT FIGURE (with # for the player)
 both "start to the game's window, ms" "game.#.window_ms"
 both "start to its first picture, ms" "game.#.frame_ms"
 both "CPU while the game plays, % of a core" "game.#.idle_cpu_share"
+both "  its picture standing still" "still.#.idle_cpu_share"
 both "RSS while the game plays, MB" "game.#.rss_mb"
 both "EXECUTAR clicked to the game's window, ms" "executar.#.click_to_game_ms"
 printf "  %-44s %28s %28s\n" "a key pressed to the core, ms" "$(value key.key_to_core_ms) ($(range key.key_to_core_ms))" "-" \

@@ -69,6 +69,17 @@ void WindowView::show(const Picture& picture, const std::vector<std::string>& me
   if (media::FrameSize{picture.width, picture.height} != frame_) {
     fitTo({picture.width, picture.height});
   }
+  const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
+  // The whole window after a change of its own or of the messages over the
+  // picture; else only the part of the picture that changed since the last
+  // show, as the surface keeps what it was given. An unchanged picture asks
+  // nothing of the display.
+  const bool whole = stale_ || shown_.size() != count || !messages.empty() || hadMessages_;
+  media::PixelRect part{0, 0, picture.width, picture.height};
+  if (!whole) {
+    part = changedPart(picture);
+    if (part.empty()) return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   const SDL_PixelFormat* format = surface->format;
@@ -77,16 +88,18 @@ void WindowView::show(const Picture& picture, const std::vector<std::string>& me
 
   // The area the window really has, carried to the surface's pixels (see
   // NativeWindow: where no window manager answers, SDL's size may be out of
-  // date).
-  const media::NativeWindow::Size real = native_->size();
-  int sdlWidth = 0, sdlHeight = 0;
-  SDL_GetWindowSize(window_, &sdlWidth, &sdlHeight);
-  const double sx = sdlWidth > 0 ? static_cast<double>(surface->w) / sdlWidth : 1.0;
-  const double sy = sdlHeight > 0 ? static_cast<double>(surface->h) / sdlHeight : 1.0;
-  const int areaWidth = std::min(surface->w, static_cast<int>(std::lround(real.width * sx)));
-  const int areaHeight = std::min(surface->h, static_cast<int>(std::lround(real.height * sy)));
+  // date), asked of the display only when the window has changed.
+  if (stale_) {
+    const media::NativeWindow::Size real = native_->size();
+    int sdlWidth = 0, sdlHeight = 0;
+    SDL_GetWindowSize(window_, &sdlWidth, &sdlHeight);
+    const double sx = sdlWidth > 0 ? static_cast<double>(surface->w) / sdlWidth : 1.0;
+    const double sy = sdlHeight > 0 ? static_cast<double>(surface->h) / sdlHeight : 1.0;
+    areaWidth_ = std::min(surface->w, static_cast<int>(std::lround(real.width * sx)));
+    areaHeight_ = std::min(surface->h, static_cast<int>(std::lround(real.height * sy)));
+  }
   const media::FramePlacement inWindow =
-      media::placeFrame(areaWidth, areaHeight, {picture.width, picture.height});
+      media::placeFrame(areaWidth_, areaHeight_, {picture.width, picture.height});
   const media::PixelRect place{static_cast<int>(inWindow.x), static_cast<int>(inWindow.y),
                                static_cast<int>(inWindow.width), static_cast<int>(inWindow.height)};
 
@@ -98,22 +111,17 @@ void WindowView::show(const Picture& picture, const std::vector<std::string>& me
   }
   const media::ScaleTarget target{static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
                                   surface->w, surface->h};
-  const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
-  // The whole window after a change of its own or of the messages over the
-  // picture; else only the part of the picture that changed since the last
-  // show, as the surface keeps what it was given.
-  const bool whole =
-      stale_ || place != lastPlace_ || shown_.size() != count || !messages.empty() || hadMessages_;
-  media::PixelRect part{0, 0, picture.width, picture.height};
-  if (!whole) part = changedPart(picture);
-  shown_.assign(picture.pixels, picture.pixels + count);
-  stale_ = false;
-  lastPlace_ = place;
-  hadMessages_ = !messages.empty();
-  if (part.empty()) {
-    SDL_UnlockSurface(surface);
-    return;
+  if (whole) {
+    shown_.assign(picture.pixels, picture.pixels + count);
+  } else {
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * picture.width;
+      std::memcpy(shown_.data() + row + part.x, picture.pixels + row + part.x,
+                  static_cast<std::size_t>(part.width) * sizeof(std::uint32_t));
+    }
   }
+  stale_ = false;
+  hadMessages_ = !messages.empty();
   if (whole) media::fillBars(place, target, mapped(format, 0));
   const media::PixelRect written =
       media::scaleFrame({pixels, picture.width, picture.height}, part, place, target);

@@ -54,7 +54,9 @@ class WindowView {
   std::optional<media::NativeWindow> native_;
   std::vector<std::uint32_t> converted_;  // the picture in the surface's own pixel format
   std::vector<std::uint32_t> shown_;      // the picture as last shown
-  media::PixelRect lastPlace_;
+  // The window's area in the surface's pixels, as last asked of the display.
+  int areaWidth_ = 0;
+  int areaHeight_ = 0;
   bool stale_ = true;  // the next show fills the whole window
   bool hadMessages_ = false;
 };

@@ -24,8 +24,9 @@ namespace nirk::player {
 
 namespace {
 
-// The wait between two looks at the stop flag: a signal cannot wake SDL's wait.
-constexpr double kLongestWait = 0.01;
+// The longest wait between two looks at the stop flag: a signal cannot wake
+// SDL's wait. While the game plays, the next refresh comes sooner.
+constexpr double kLongestWait = 0.05;
 // Running ahead, a picture is shown at most this often: more would only cost.
 constexpr double kShownAheadEvery = 1.0 / 60;
 
