@@ -20,7 +20,9 @@ std::vector<std::string> coreFolders() {
     return folders;
   }
   folders.push_back(NIRK_DEBIAN_CORE_FOLDER);
+#ifdef NIRK_UNPACKED_CORE_FOLDER
   folders.push_back(NIRK_UNPACKED_CORE_FOLDER);
+#endif
   return folders;
 }
 
