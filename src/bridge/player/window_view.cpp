@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bridge/player/window_font.hpp"
+#include "platform/media/window_surface.hpp"
 #include "platform/text/utf8.hpp"
 
 namespace nirk::player {
@@ -127,15 +128,8 @@ void WindowView::show(const Picture& picture, const std::vector<std::string>& me
       media::scaleFrame({pixels, picture.width, picture.height}, part, place, target);
   drawMessages(target.pixels, target.pitch, target.width, target.height, place, messages);
   SDL_UnlockSurface(surface);
-  int result = 0;
-  if (whole) {
-    result = SDL_UpdateWindowSurface(window_);
-  } else if (!written.empty()) {
-    const SDL_Rect rect{written.x, written.y, written.width, written.height};
-    result = SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
-  }
   // A surface the window's resizing made stale is got anew and filled whole.
-  if (result != 0) stale_ = true;
+  if (!media::sendSurface(window_, whole, written)) stale_ = true;
 }
 
 // The smallest rectangle of the picture holding every pixel that differs from

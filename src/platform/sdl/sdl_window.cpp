@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/console.hpp"
+#include "platform/media/window_surface.hpp"
 #include "platform/raster/font.hpp"
 #include "platform/raster/shapes.hpp"
 #include "platform/sdl/window_icon.hpp"
@@ -291,15 +292,8 @@ void SdlWindow::showOnSurface(PixelRect part) {
   const PixelRect written = media::scaleFrame({frame_.data(), Raster::kWidth, Raster::kHeight},
                                               whole ? kWholeRaster : part, target, pixels);
   SDL_UnlockSurface(surface);
-  int result = 0;
-  if (whole) {
-    result = SDL_UpdateWindowSurface(window_);
-  } else if (!written.empty()) {
-    const SDL_Rect rect{written.x, written.y, written.width, written.height};
-    result = SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
-  }
   // A surface the window's resizing made stale is got anew and filled whole.
-  if (result != 0) stale_ = true;
+  if (!media::sendSurface(window_, whole, written)) stale_ = true;
 }
 
 void SdlWindow::showWithRenderer(PixelRect part) {
