@@ -12,6 +12,7 @@
 
 #include "bridge/player/window_keys.hpp"
 #include "bridge/player/window_pads.hpp"
+#include "support/virtual_joysticks.hpp"
 
 namespace nirk::player {
 namespace {
@@ -99,40 +100,18 @@ class VirtualControllers : public testing::Test {
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     pad_.emplace();
+    // The window's event pass hands every event to the pad.
+    joysticks_.emplace([this](const SDL_Event& event) { pad_->handle(event); });
   }
   void TearDown() override {
-    while (!plugged_.empty()) unplug(plugged_.back());
+    joysticks_.reset();
     pad_.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
 
-  SDL_Joystick* plugIn() {
-    const int index = SDL_JoystickAttachVirtual(
-        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* joystick = SDL_JoystickOpen(index);
-    EXPECT_NE(joystick, nullptr) << SDL_GetError();
-    plugged_.push_back(joystick);
-    pump();
-    return joystick;
-  }
-
-  void unplug(SDL_Joystick* joystick) {
-    const SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-    SDL_JoystickClose(joystick);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    }
-    plugged_.erase(std::find(plugged_.begin(), plugged_.end(), joystick));
-    pump();
-  }
-
-  // The window's event pass.
-  void pump() {
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) pad_->handle(event);
-  }
+  SDL_Joystick* plugIn() { return joysticks_->plugIn(); }
+  void unplug(SDL_Joystick* joystick) { joysticks_->unplug(joystick); }
+  void pump() { joysticks_->pump(); }
 
   void press(SDL_Joystick* joystick, SDL_GameControllerButton button, bool down) {
     SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
@@ -143,7 +122,7 @@ class VirtualControllers : public testing::Test {
 
  private:
   std::optional<ControllerPad> pad_;
-  std::vector<SDL_Joystick*> plugged_;
+  std::optional<vanto::testing::VirtualJoysticks> joysticks_;
 };
 
 TEST_F(VirtualControllers, TheDpadAndTheButtonsAreTheGameBoysWithBackAsSelect) {

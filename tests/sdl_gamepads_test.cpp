@@ -6,59 +6,36 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
-#include <vector>
+
+#include "support/virtual_joysticks.hpp"
 
 namespace vanto {
 namespace {
 
-class VirtualPads : public testing::Test {
+class VirtualPads : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
     gamepads_.emplace();
+    // The gamepads see what happened, as the window's event pump lets them.
+    joysticks_.emplace([this](const SDL_Event& event) { gamepads_->handleDevice(event); });
   }
   void TearDown() override {
-    while (!plugged_.empty()) unplug(plugged_.back());
+    joysticks_.reset();
     gamepads_.reset();
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
   }
 
-  // A controller plugged in; answers its joystick, to set its state with.
-  SDL_Joystick* plugIn() {
-    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                          SDL_CONTROLLER_BUTTON_MAX, 0);
-    EXPECT_GE(index, 0) << SDL_GetError();
-    SDL_Joystick* joystick = SDL_JoystickOpen(index);
-    EXPECT_NE(joystick, nullptr) << SDL_GetError();
-    plugged_.push_back(joystick);
-    pump();
-    return joystick;
-  }
-
-  void unplug(SDL_Joystick* joystick) {
-    SDL_JoystickID id = SDL_JoystickInstanceID(joystick);
-    SDL_JoystickClose(joystick);
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-      if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
-    }
-    plugged_.erase(std::find(plugged_.begin(), plugged_.end(), joystick));
-    pump();
-  }
-
-  // Lets the gamepads see what happened, as the window's event pump does.
-  void pump() {
-    SDL_PumpEvents();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) gamepads_->handleDevice(event);
-  }
+  SDL_Joystick* plugIn() { return joysticks_->plugIn(); }
+  void unplug(SDL_Joystick* joystick) { joysticks_->unplug(joystick); }
+  void pump() { joysticks_->pump(); }
 
   SdlGamepads& gamepads() { return *gamepads_; }
 
  private:
   std::optional<SdlGamepads> gamepads_;
-  std::vector<SDL_Joystick*> plugged_;
+  std::optional<testing::VirtualJoysticks> joysticks_;
 };
 
 TEST_F(VirtualPads, TheLeftStickTheDpadAndAAndBOfAnyController) {
