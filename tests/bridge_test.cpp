@@ -1,12 +1,7 @@
 // The nirk bridge: how Nirk's command line is read, and which ROM file a ROM
 // argument names.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -21,18 +16,14 @@
 #include "bridge/play_request.hpp"
 #include "bridge/rom_lookup.hpp"
 #include "platform/text/utf8.hpp"
+#include "support/nirk_run.hpp"
 #include "support/temp_folder.hpp"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string output;
-};
+using vanto::testing::NirkRun;
 
 // The bridge's environment: PATH, and a video driver that shows nothing, so that
 // it cannot tell the desktop's size whatever machine runs the tests.
@@ -43,46 +34,10 @@ std::vector<std::string> bridgeEnvironment(const std::string& path,
   return entries;
 }
 
-std::vector<char*> pointersTo(std::vector<std::string>& words) {
-  std::vector<char*> pointers;
-  for (std::string& w : words) pointers.push_back(w.data());
-  pointers.push_back(nullptr);
-  return pointers;
-}
-
 // Runs the built bridge with `args` and PATH set to `path`, capturing its output.
-RunResult runBridge(const std::vector<std::string>& args, const std::string& path,
-                    const fs::path& workingDirectory,
-                    const std::vector<std::string>& moreEnv = {}) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
-
-  std::vector<std::string> words = {NIRK_BRIDGE_PATH};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv = pointersTo(words);
-  std::vector<std::string> entries = bridgeEnvironment(path, moreEnv);
-  std::vector<char*> env = pointersTo(entries);
-
-  pid_t pid = 0;
-  const int error = posix_spawn(&pid, NIRK_BRIDGE_PATH, &actions, nullptr, argv.data(), env.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeEnds[1]);
-  RunResult result;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(pipeEnds[0], buffer, sizeof buffer)) > 0) result.output.append(buffer, n);
-  close(pipeEnds[0]);
-  if (error != 0) return result;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return result;
+NirkRun runBridge(const std::vector<std::string>& args, const std::string& path,
+                  const fs::path& workingDirectory, const std::vector<std::string>& moreEnv = {}) {
+  return vanto::testing::runNirkAlone(workingDirectory, args, bridgeEnvironment(path, moreEnv));
 }
 
 // The file findRom plays for `argument`, if any.
@@ -106,7 +61,7 @@ class BridgeFixture : public ::testing::Test {
     touch(root_ / "roms" / "MELDAX.GB");
     touch(root_ / "roms" / "meldax.txt");
   }
-  RunResult run(const std::vector<std::string>& args) {
+  NirkRun run(const std::vector<std::string>& args) {
     return runBridge(args, "/usr/bin:/bin", root_);
   }
 
@@ -211,7 +166,7 @@ TEST(BridgeRequestSpeed, IsIfreqTimesVpOverTheMachinesClock) {
 
 TEST_F(BridgeFixture, NamesTheRomThatIsNotThere) {
   const std::string missing = (root_ / "roms" / "POKEMON.*").string();
-  const RunResult result = run({"--headless", "1", missing});
+  const NirkRun result = run({"--headless", "1", missing});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.output, "ROM não encontrada: " + missing + "\n");
 }
@@ -219,7 +174,7 @@ TEST_F(BridgeFixture, NamesTheRomThatIsNotThere) {
 TEST_F(BridgeFixture, NoRomAtAllSaysWhereToChooseOne) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, std::vector<std::string>{"-video", "2"}}) {
-    const RunResult result = run(args);
+    const NirkRun result = run(args);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.output, "Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".\n");
   }
@@ -305,7 +260,7 @@ TEST_F(BridgeFixture, SaysWhichRomItChoseAndWhichOthersMatched) {
   const fs::path dir = root_ / "several";
   fs::create_directories(dir);
   for (const char* name : {"Zelda DX.gbc", "zelda.gb", "Zelda (Rev 1).gb"}) touch(dir / name);
-  const RunResult result = run({"--headless", "1", (dir / "ZELDA*").string()});
+  const NirkRun result = run({"--headless", "1", (dir / "ZELDA*").string()});
   EXPECT_EQ(result.status, 1) << result.output;
   EXPECT_EQ(result.output,
             "ROM escolhida: Zelda (Rev 1).gb\n"
@@ -314,7 +269,7 @@ TEST_F(BridgeFixture, SaysWhichRomItChoseAndWhichOthersMatched) {
                 (dir / "Zelda (Rev 1).gb").string() + "\n");
 
   // A file named as it is was not chosen: nothing to say.
-  const RunResult named = run({"--headless", "1", (dir / "zelda.gb").string()});
+  const NirkRun named = run({"--headless", "1", (dir / "zelda.gb").string()});
   EXPECT_EQ(named.output, "Não é uma ROM de Game Boy: " + (dir / "zelda.gb").string() + "\n");
 }
 
@@ -322,7 +277,7 @@ TEST_F(BridgeFixture, ListsTheOtherMatchesOnOneLineOfTheScreen) {
   const fs::path dir = root_ / "crowd";
   fs::create_directories(dir);
   for (int i = 10; i < 40; ++i) touch(dir / ("Jogo número " + std::to_string(i) + ".gb"));
-  const RunResult result = run({"--headless", "1", (dir / "jogo*").string()});
+  const NirkRun result = run({"--headless", "1", (dir / "jogo*").string()});
   std::istringstream lines(result.output);
   std::string chosen, others;
   std::getline(lines, chosen);

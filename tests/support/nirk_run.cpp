@@ -25,8 +25,11 @@ std::vector<char*> pointersTo(std::vector<std::string>& words) {
   return pointers;
 }
 
+// With `inherit`, `environment` is added to the test's own; without, it is all
+// the program gets. An empty `workingDirectory` is the test's own.
 NirkRun runProgram(const std::string& program, const std::vector<std::string>& args,
-                   const std::vector<std::string>& environment) {
+                   const std::vector<std::string>& environment, bool inherit = true,
+                   const std::filesystem::path& workingDirectory = {}) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -34,11 +37,13 @@ NirkRun runProgram(const std::string& program, const std::vector<std::string>& a
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
   posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  if (!workingDirectory.empty())
+    posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   std::vector<std::string> words = {program};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv = pointersTo(words);
   std::vector<std::string> entries;
-  for (char** e = environ; *e; ++e) entries.emplace_back(*e);
+  for (char** e = environ; inherit && *e; ++e) entries.emplace_back(*e);
   entries.insert(entries.end(), environment.begin(), environment.end());
   std::vector<char*> env = pointersTo(entries);
   pid_t pid = 0;
@@ -68,6 +73,12 @@ std::uint32_t little(const std::string& bytes, std::size_t at, int size) {
 
 NirkRun runNirk(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
   return runProgram(NIRK_BRIDGE_PATH, args, environment);
+}
+
+NirkRun runNirkAlone(const std::filesystem::path& workingDirectory,
+                     const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment) {
+  return runProgram(NIRK_BRIDGE_PATH, args, environment, false, workingDirectory);
 }
 
 void makeTestRom(const std::filesystem::path& file, const std::string& kind) {

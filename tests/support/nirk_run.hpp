@@ -20,6 +20,12 @@ struct NirkRun {
 NirkRun runNirk(const std::vector<std::string>& args,
                 const std::vector<std::string>& environment = {});
 
+// As runNirk, in `workingDirectory` and with `environment` alone, so that
+// nothing of the test machine's own environment reaches it.
+NirkRun runNirkAlone(const std::filesystem::path& workingDirectory,
+                     const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment);
+
 // Writes one of the ROM maker's kinds (tests/helpers/make_test_rom.cpp).
 void makeTestRom(const std::filesystem::path& file, const std::string& kind);
 
