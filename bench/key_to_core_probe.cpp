@@ -43,19 +43,18 @@ long long nowNs() {
 }
 
 // The session, watching the left channel of each refresh's sound.
-class Watched final : public nirk::player::WindowedGame {
+class Watched final : public nirk::player::SessionInWindow {
  public:
-  explicit Watched(nirk::player::GameSession& game) : game_(game) {}
+  using SessionInWindow::SessionInWindow;
   void runRefresh(nirk::player::PadState pad) override {
     const bool held = (pad & nirk::player::kPadA) != 0;
     if (held && !heldBefore) reachedNs = nowNs();
     heldBefore = held;
-    game_.runRefresh(pad);
+    SessionInWindow::runRefresh(pad);
   }
-  nirk::player::Picture picture() const override { return game_.picture(); }
   void takeSound(std::vector<std::int16_t>& samples) override {
     const std::size_t from = samples.size();
-    game_.takeSound(samples);
+    SessionInWindow::takeSound(samples);
     // Any of it with the tone: the core may have turned it on late in its frame.
     int loudest = 0;
     for (std::size_t i = from; i + 1 < samples.size(); i += 2) {
@@ -65,20 +64,6 @@ class Watched final : public nirk::player::WindowedGame {
     if (on && !toneOn) reactedNs = nowNs();
     toneOn = on;
   }
-  double refreshRate() const override { return game_.refreshRate(); }
-  bool noDelay() const override { return game_.noDelay(); }
-  bool soundOn() const override { return game_.soundOn(); }
-  bool controllersIgnored() const override { return game_.controllersIgnored(); }
-  std::string title() const override { return game_.title(); }
-  bool saveState(int slot) override { return game_.saveState(slot); }
-  bool loadState(int slot) override { return game_.loadState(slot); }
-  bool saveScreenshot() override { return game_.saveScreenshot(); }
-  void flushBattery() override { game_.flushBattery(); }
-  std::vector<std::string> takeMessages() override { return game_.takeMessages(); }
-  int exitStatus() const override { return game_.exitStatus(); }
-
- private:
-  nirk::player::GameSession& game_;
 };
 
 Window findByName(Display* display, Window under, const char* name) {

@@ -30,6 +30,30 @@ class WindowedGame {
   virtual int exitStatus() const = 0;
 };
 
+// The session as the window drives it: each call handed on. A probe that
+// watches what passes derives from it.
+class SessionInWindow : public WindowedGame {
+ public:
+  explicit SessionInWindow(GameSession& game) : game_(game) {}
+  void runRefresh(PadState pad) override { game_.runRefresh(pad); }
+  Picture picture() const override { return game_.picture(); }
+  void takeSound(std::vector<std::int16_t>& samples) override { game_.takeSound(samples); }
+  double refreshRate() const override { return game_.refreshRate(); }
+  bool noDelay() const override { return game_.noDelay(); }
+  bool soundOn() const override { return game_.soundOn(); }
+  bool controllersIgnored() const override { return game_.controllersIgnored(); }
+  std::string title() const override { return game_.title(); }
+  bool saveState(int slot) override { return game_.saveState(slot); }
+  bool loadState(int slot) override { return game_.loadState(slot); }
+  bool saveScreenshot() override { return game_.saveScreenshot(); }
+  void flushBattery() override { game_.flushBattery(); }
+  std::vector<std::string> takeMessages() override { return game_.takeMessages(); }
+  int exitStatus() const override { return game_.exitStatus(); }
+
+ private:
+  GameSession& game_;
+};
+
 // Plays `game` in a window until the player ends it (Escape, closing the
 // window, SIGINT, SIGTERM or SIGHUP); the battery save is flushed on every way
 // out. Answers nirk's exit status.

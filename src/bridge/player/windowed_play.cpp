@@ -36,29 +36,6 @@ double wallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// The session as the window drives it.
-class SessionInWindow final : public WindowedGame {
- public:
-  explicit SessionInWindow(GameSession& game) : game_(game) {}
-  void runRefresh(PadState pad) override { game_.runRefresh(pad); }
-  Picture picture() const override { return game_.picture(); }
-  void takeSound(std::vector<std::int16_t>& samples) override { game_.takeSound(samples); }
-  double refreshRate() const override { return game_.refreshRate(); }
-  bool noDelay() const override { return game_.noDelay(); }
-  bool soundOn() const override { return game_.soundOn(); }
-  bool controllersIgnored() const override { return game_.controllersIgnored(); }
-  std::string title() const override { return game_.title(); }
-  bool saveState(int slot) override { return game_.saveState(slot); }
-  bool loadState(int slot) override { return game_.loadState(slot); }
-  bool saveScreenshot() override { return game_.saveScreenshot(); }
-  void flushBattery() override { game_.flushBattery(); }
-  std::vector<std::string> takeMessages() override { return game_.takeMessages(); }
-  int exitStatus() const override { return game_.exitStatus(); }
-
- private:
-  GameSession& game_;
-};
-
 // SDL itself goes after everything in it.
 struct SdlLibrary {
   SdlLibrary() = default;
