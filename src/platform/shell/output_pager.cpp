@@ -9,14 +9,12 @@ namespace vanto {
 namespace {
 
 constexpr char32_t kEscape = 0x1B;
-constexpr char32_t kEnter = U'\r';
-constexpr char32_t kFirstPrivateUse = 0xE000;  // keys without a character, from here
-constexpr char32_t kLastPrivateUse = 0xF8FF;
 
-// A key that types a character the screen can show: the start of a name.
+// A key that types a character the screen can show: the start of a name. The
+// keys without a character (arrows, function keys) come as private-use code
+// points, which the code page holds none of.
 bool typesACharacter(char32_t key) {
   if (key < 0x20 || key == 0x7F || key == U' ') return false;
-  if (key >= kFirstPrivateUse && key <= kLastPrivateUse) return false;
   return key < 0x80 || cp850::fromUnicode(key).has_value();
 }
 
