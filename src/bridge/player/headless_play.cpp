@@ -1,15 +1,10 @@
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
+#include "bridge/player/atomic_file.hpp"
 #include "bridge/player/picture_files.hpp"
 #include "bridge/player/play_modes.hpp"
-#include "bridge/player/system_reason.hpp"
 
 namespace nirk::player {
 namespace {
@@ -44,71 +39,27 @@ std::vector<std::uint8_t> wavHeader(std::uint32_t dataBytes) {
 // whole when it is complete.
 class WavStream {
  public:
-  explicit WavStream(const std::string& path) : path_(path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    temporary_ = folder + "/." + name + ".XXXXXX";
-    fd_ = mkstemp(temporary_.data());
-    if (fd_ < 0) {
-      failure_ = errno;
-      return;
-    }
-    write(wavHeader(0));
-  }
-  ~WavStream() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-      ::unlink(temporary_.c_str());
-    }
-  }
-  WavStream(const WavStream&) = delete;
-  WavStream& operator=(const WavStream&) = delete;
+  explicit WavStream(const std::string& path) : file_(path) { file_.write(wavHeader(0)); }
 
   void append(const std::vector<std::int16_t>& samples) {
     bytes_.clear();
     for (std::int16_t sample : samples) putLittle(bytes_, static_cast<std::uint16_t>(sample), 2);
-    write(bytes_);
+    file_.write(bytes_);
     dataBytes_ += bytes_.size();
   }
 
   // Puts the file in place; false, and why in `error`, when it cannot.
   bool finish(std::string& error) {
-    if (!failure_ && dataBytes_ > 0xFFFFFFFFu - 36) failure_ = EFBIG;
-    if (!failure_) {
-      const std::vector<std::uint8_t> header = wavHeader(static_cast<std::uint32_t>(dataBytes_));
-      if (::pwrite(fd_, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) {
-        failure_ = errno ? errno : EIO;
-      }
+    if (dataBytes_ > 0xFFFFFFFFu - 36) {
+      file_.failTooLarge();
+    } else {
+      file_.writeAt(0, wavHeader(static_cast<std::uint32_t>(dataBytes_)));
     }
-    if (!failure_) ::fchmod(fd_, 0644);
-    if (!failure_ && ::fsync(fd_) != 0) failure_ = errno;
-    if (fd_ >= 0 && ::close(fd_) != 0 && !failure_) failure_ = errno;
-    fd_ = -1;
-    if (!failure_ && ::rename(temporary_.c_str(), path_.c_str()) != 0) failure_ = errno;
-    if (failure_) {
-      ::unlink(temporary_.c_str());
-      error = systemReason(failure_);
-      return false;
-    }
-    return true;
+    return file_.commit(error);
   }
 
  private:
-  void write(const std::vector<std::uint8_t>& bytes) {
-    std::size_t done = 0;
-    while (!failure_ && done < bytes.size()) {
-      const ssize_t wrote = ::write(fd_, bytes.data() + done, bytes.size() - done);
-      if (wrote < 0 && errno == EINTR) continue;
-      if (wrote <= 0) failure_ = wrote < 0 ? errno : EIO;
-      if (wrote > 0) done += static_cast<std::size_t>(wrote);
-    }
-  }
-
-  std::string path_;
-  std::string temporary_;
-  int fd_ = -1;
-  int failure_ = 0;
+  FileReplacement file_;
   std::size_t dataBytes_ = 0;
   std::vector<std::uint8_t> bytes_;
 };
