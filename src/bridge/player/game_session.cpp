@@ -87,10 +87,12 @@ std::string backgroundFile(const std::string& typed) {
   const std::filesystem::path given(mapped);
   const std::filesystem::path folder = given.has_parent_path() ? given.parent_path() : ".";
   const std::string name = given.filename().string();
+  // A name with wildcards is no file's own name, whatever the case.
+  if (name.find_first_of("*?") != std::string::npos) return mapped;
   for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end;
        it.increment(error)) {
     const std::string candidate = it->path().filename().string();
-    if (name.find_first_of("*?") == std::string::npos && vanto::hostNameMatches(name, candidate)) {
+    if (vanto::hostNameMatches(name, candidate)) {
       return (given.has_parent_path() ? folder / candidate : std::filesystem::path(candidate))
           .string();
     }
