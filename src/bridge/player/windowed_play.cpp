@@ -18,6 +18,7 @@
 #include "bridge/player/window_view.hpp"
 #include "bridge/player/windowed_game.hpp"
 #include "platform/media/display.hpp"
+#include "platform/media/sdl_library.hpp"
 #include "platform/media/stop_signals.hpp"
 
 namespace nirk::player {
@@ -35,14 +36,6 @@ constexpr const char* kPausedLine = "Pausa (P continua)";
 double wallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
-
-// SDL itself goes after everything in it.
-struct SdlLibrary {
-  SdlLibrary() = default;
-  SdlLibrary(const SdlLibrary&) = delete;
-  SdlLibrary& operator=(const SdlLibrary&) = delete;
-  ~SdlLibrary() { SDL_Quit(); }
-};
 
 class WindowedPlay {
  public:
@@ -239,7 +232,7 @@ class WindowedPlay {
 int playGameInWindow(WindowedGame& game) {
   media::stop_signals::install();
   {
-    SdlLibrary library;
+    media::SdlLibrary library;
     try {
       const media::Display display(media::Display::ScreenSaver::HeldOff);
       WindowedPlay play(game, display);

@@ -7,6 +7,7 @@
 #include <deque>
 
 #include "platform/keys.hpp"
+#include "platform/media/sdl_library.hpp"
 #include "platform/media/stop_signals.hpp"
 #include "platform/sdl/console_pacer.hpp"
 #include "platform/sdl/device_arrivals.hpp"
@@ -34,13 +35,6 @@ constexpr Clock::duration kLongestWait = 10ms;
 constexpr std::size_t kKeyBufferLimit = 64;
 
 constexpr int kPromptColour = 7;
-
-struct SdlLibrary {
-  SdlLibrary() = default;
-  SdlLibrary(const SdlLibrary&) = delete;
-  SdlLibrary& operator=(const SdlLibrary&) = delete;
-  ~SdlLibrary() { SDL_Quit(); }
-};
 
 }  // namespace
 
@@ -180,7 +174,7 @@ struct SdlConsole::Parts {
   }
 
   const Raster& raster;
-  SdlLibrary library;  // first in, last out: SDL itself goes after everything in it
+  media::SdlLibrary library;  // first in, last out: SDL itself goes after everything in it
   SdlWindow window;
   SdlTonePlayer tones;
   DeviceArrivals arrivals;
