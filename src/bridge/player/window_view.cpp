@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bridge/player/window_font.hpp"
+#include "platform/media/changed_part.hpp"
 #include "platform/media/window_surface.hpp"
 #include "platform/text/utf8.hpp"
 
@@ -78,7 +79,7 @@ void WindowView::show(const Picture& picture, const std::vector<std::string>& me
   const bool whole = stale_ || shown_.size() != count || !messages.empty() || hadMessages_;
   media::PixelRect part{0, 0, picture.width, picture.height};
   if (!whole) {
-    part = changedPart(picture);
+    part = media::changedPart(shown_.data(), picture.pixels, picture.width, picture.height);
     if (part.empty()) return;
   }
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -130,34 +131,6 @@ void WindowView::show(const Picture& picture, const std::vector<std::string>& me
   SDL_UnlockSurface(surface);
   // A surface the window's resizing made stale is got anew and filled whole.
   if (!media::sendSurface(window_, whole, written)) stale_ = true;
-}
-
-// The smallest rectangle of the picture holding every pixel that differs from
-// the one shown last; empty when they are the same.
-media::PixelRect WindowView::changedPart(const Picture& picture) const {
-  const int width = picture.width;
-  int top = -1, bottom = -1;
-  for (int y = 0; y < picture.height; ++y) {
-    if (std::memcmp(shown_.data() + static_cast<std::size_t>(y) * width,
-                    picture.pixels + static_cast<std::size_t>(y) * width,
-                    static_cast<std::size_t>(width) * sizeof(std::uint32_t)) != 0) {
-      if (top < 0) top = y;
-      bottom = y;
-    }
-  }
-  if (top < 0) return {};
-  int left = width, right = -1;
-  for (int y = top; y <= bottom; ++y) {
-    const std::uint32_t* before = shown_.data() + static_cast<std::size_t>(y) * width;
-    const std::uint32_t* now = picture.pixels + static_cast<std::size_t>(y) * width;
-    int x = 0;
-    while (x < left && before[x] == now[x]) ++x;
-    left = std::min(left, x);
-    x = width - 1;
-    while (x > right && before[x] == now[x]) --x;
-    right = std::max(right, x);
-  }
-  return {left, top, right - left + 1, bottom - top + 1};
 }
 
 void WindowView::invalidate() {

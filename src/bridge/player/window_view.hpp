@@ -46,7 +46,6 @@ class WindowView {
                     const media::PixelRect& place, const std::vector<std::string>& messages);
 
   void fitTo(media::FrameSize frame);
-  media::PixelRect changedPart(const Picture& picture) const;
 
   std::optional<media::PixelRect> usable_;  // the desktop's usable area
   media::FrameSize frame_;

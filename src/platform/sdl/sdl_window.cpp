@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/console.hpp"
+#include "platform/media/changed_part.hpp"
 #include "platform/media/window_surface.hpp"
 #include "platform/raster/font.hpp"
 #include "platform/raster/shapes.hpp"
@@ -220,32 +221,6 @@ bool SdlWindow::presentIfDue(const Raster& raster, bool& touched) {
 
 namespace {
 
-// The smallest rectangle holding every pixel where the two rasters differ; empty
-// when they are the same.
-PixelRect changedPart(const std::uint8_t* before, const std::uint8_t* now) {
-  constexpr int kWidth = Raster::kWidth;
-  int top = -1, bottom = -1;
-  for (int y = 0; y < Raster::kHeight; ++y) {
-    if (std::memcmp(before + y * kWidth, now + y * kWidth, kWidth) != 0) {
-      if (top < 0) top = y;
-      bottom = y;
-    }
-  }
-  if (top < 0) return {};
-  int left = kWidth, right = -1;
-  for (int y = top; y <= bottom; ++y) {
-    const std::uint8_t* a = before + y * kWidth;
-    const std::uint8_t* b = now + y * kWidth;
-    int x = 0;
-    while (x < left && a[x] == b[x]) ++x;
-    left = std::min(left, x);
-    x = kWidth - 1;
-    while (x > right && a[x] == b[x]) --x;
-    right = std::max(right, x);
-  }
-  return {left, top, right - left + 1, bottom - top + 1};
-}
-
 constexpr PixelRect kWholeRaster{0, 0, Raster::kWidth, Raster::kHeight};
 
 }  // namespace
@@ -262,7 +237,9 @@ void SdlWindow::compose(const Raster& raster, PixelRect part) {
 
 void SdlWindow::present(const Raster& raster) {
   const bool whole = stale_;
-  const PixelRect part = whole ? kWholeRaster : changedPart(shown_.data(), raster.data());
+  const PixelRect part =
+      whole ? kWholeRaster
+            : media::changedPart(shown_.data(), raster.data(), Raster::kWidth, Raster::kHeight);
   stale_ = false;
   lastLook_ = std::chrono::steady_clock::now();
   if (part.empty()) return;
