@@ -30,7 +30,7 @@ constexpr const char* kUsage =
     "  --help     mostra este texto e termina\n"
     "  --version  mostra a versão e termina\n"
     "\n"
-    "Veja vanto(6).\n";
+    "Veja vanto(6); antes de instalar: man -l data/vanto.6\n";
 
 void report(const std::string& message) {
   std::fprintf(stderr, "vanto: %s\n", message.c_str());

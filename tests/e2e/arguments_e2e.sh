@@ -8,6 +8,9 @@ help="$(env -u DISPLAY -u WAYLAND_DISPLAY "$VANTO_BIN" --help)" || e2e_fail "--h
 grep -q '^Uso: vanto \[--help | --version\]$' <<<"$help" || e2e_fail "no usage line: $help"
 grep -q '^  --version  mostra a versão e termina$' <<<"$help" || e2e_fail "no line for --version: $help"
 grep -q 'path\.cfg' <<<"$help" || e2e_fail "the help does not name path.cfg: $help"
+# The manual, installed or not yet: the page of the checkout is named too.
+grep -q '^Veja vanto(6); antes de instalar: man -l data/vanto\.6$' <<<"$help" ||
+  e2e_fail "the help does not name the manual: $help"
 
 version="$(env -u DISPLAY -u WAYLAND_DISPLAY "$VANTO_BIN" --version)" ||
   e2e_fail "--version did not end with 0"
