@@ -25,7 +25,7 @@
 
 #include "bridge/play_request.hpp"
 #include "bridge/player/game_session.hpp"
-#include "bridge/player/windowed_game.hpp"
+#include "bridge/player/window/windowed_game.hpp"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/player/core_locator.hpp"
-#include "bridge/player/game_core.hpp"
+#include "bridge/player/engine/core_locator.hpp"
+#include "bridge/player/engine/game_core.hpp"
 
 namespace {
 

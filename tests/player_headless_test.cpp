@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bridge/play_request.hpp"
-#include "bridge/player/core_locator.hpp"
+#include "bridge/player/engine/core_locator.hpp"
 #include "bridge/player/picture_files.hpp"
 #include "support/nirk_run.hpp"
 #include "support/temp_folder.hpp"

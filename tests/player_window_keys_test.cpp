@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "bridge/player/window_keys.hpp"
-#include "bridge/player/window_pads.hpp"
+#include "bridge/player/window/window_keys.hpp"
+#include "bridge/player/window/window_pads.hpp"
 #include "support/virtual_joysticks.hpp"
 
 namespace nirk::player {

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "bridge/player/game_session.hpp"
-#include "bridge/player/window_messages.hpp"
-#include "bridge/player/window_pacer.hpp"
-#include "bridge/player/window_sound.hpp"
+#include "bridge/player/window/window_messages.hpp"
+#include "bridge/player/window/window_pacer.hpp"
+#include "bridge/player/window/window_sound.hpp"
 #include "support/temp_folder.hpp"
 
 namespace nirk::player {

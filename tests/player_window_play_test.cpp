@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/player/windowed_game.hpp"
+#include "bridge/player/window/windowed_game.hpp"
 
 namespace nirk::player {
 namespace {

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "bridge/play_request.hpp"
-#include "bridge/player/core_locator.hpp"
+#include "bridge/player/engine/core_locator.hpp"
 #include "bridge/player/game_session.hpp"
-#include "bridge/player/play_modes.hpp"
+#include "bridge/player/headless_play.hpp"
+#include "bridge/player/window/window_keys.hpp"
+#include "bridge/player/window/windowed_game.hpp"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "bridge/player/core_locator.hpp"
+#include "bridge/player/engine/core_locator.hpp"
 
 extern char** environ;
 

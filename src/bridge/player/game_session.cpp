@@ -10,8 +10,8 @@
 
 #include "bridge/player/battery_save.hpp"
 #include "bridge/player/cheat_codes.hpp"
-#include "bridge/player/core_locator.hpp"
-#include "bridge/player/game_core.hpp"
+#include "bridge/player/engine/core_locator.hpp"
+#include "bridge/player/engine/game_core.hpp"
 #include "bridge/player/message_log.hpp"
 #include "bridge/player/picture_files.hpp"
 #include "bridge/player/rom_image.hpp"

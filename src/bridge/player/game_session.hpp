@@ -28,21 +28,9 @@
 #include <vector>
 
 #include "bridge/play_request.hpp"
+#include "bridge/player/engine/game_core.hpp"
 
 namespace nirk::player {
-
-// Player 1's buttons, one bit each; a PadState is their OR.
-enum PadButton : std::uint32_t {
-  kPadUp = 1u << 0,
-  kPadDown = 1u << 1,
-  kPadLeft = 1u << 2,
-  kPadRight = 1u << 3,
-  kPadA = 1u << 4,
-  kPadB = 1u << 5,
-  kPadSelect = 1u << 6,
-  kPadStart = 1u << 7,
-};
-using PadState = std::uint32_t;
 
 // The sound the speakers get: interleaved left, right, 16-bit, at this rate.
 inline constexpr int kSoundRate = 48000;

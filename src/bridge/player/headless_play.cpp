@@ -1,10 +1,11 @@
+#include "bridge/player/headless_play.hpp"
+
 #include <cstdio>
 #include <optional>
 #include <vector>
 
 #include "bridge/player/atomic_file.hpp"
 #include "bridge/player/picture_files.hpp"
-#include "bridge/player/play_modes.hpp"
 
 namespace nirk::player {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/player/game_core.hpp"
+#include "bridge/player/engine/game_core.hpp"
 
 namespace nirk::player {
 

@@ -1,4 +1,4 @@
-#include "bridge/player/window_keys.hpp"
+#include "bridge/player/window/window_keys.hpp"
 
 namespace nirk::player {
 

@@ -1,4 +1,4 @@
-#include "bridge/player/window_pacer.hpp"
+#include "bridge/player/window/window_pacer.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "bridge/player/window_view.hpp"
+#include "bridge/player/window/window_view.hpp"
 
 #include <SDL.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "bridge/player/window_font.hpp"
+#include "bridge/player/window/window_font.hpp"
 #include "platform/media/changed_part.hpp"
 #include "platform/media/window_surface.hpp"
 #include "platform/text/utf8.hpp"

@@ -9,14 +9,13 @@
 #include <optional>
 #include <thread>
 
-#include "bridge/player/play_modes.hpp"
-#include "bridge/player/window_keys.hpp"
-#include "bridge/player/window_messages.hpp"
-#include "bridge/player/window_pacer.hpp"
-#include "bridge/player/window_pads.hpp"
-#include "bridge/player/window_sound.hpp"
-#include "bridge/player/window_view.hpp"
-#include "bridge/player/windowed_game.hpp"
+#include "bridge/player/window/window_keys.hpp"
+#include "bridge/player/window/window_messages.hpp"
+#include "bridge/player/window/window_pacer.hpp"
+#include "bridge/player/window/window_pads.hpp"
+#include "bridge/player/window/window_sound.hpp"
+#include "bridge/player/window/window_view.hpp"
+#include "bridge/player/window/windowed_game.hpp"
 #include "platform/media/display.hpp"
 #include "platform/media/sdl_library.hpp"
 #include "platform/media/stop_signals.hpp"

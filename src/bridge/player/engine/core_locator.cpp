@@ -1,4 +1,4 @@
-#include "bridge/player/core_locator.hpp"
+#include "bridge/player/engine/core_locator.hpp"
 
 #include <unistd.h>
 

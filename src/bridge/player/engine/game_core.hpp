@@ -13,6 +13,19 @@
 
 namespace nirk::player {
 
+// Player 1's buttons, one bit each; a PadState is their OR.
+enum PadButton : std::uint32_t {
+  kPadUp = 1u << 0,
+  kPadDown = 1u << 1,
+  kPadLeft = 1u << 2,
+  kPadRight = 1u << 3,
+  kPadA = 1u << 4,
+  kPadB = 1u << 5,
+  kPadSelect = 1u << 6,
+  kPadStart = 1u << 7,
+};
+using PadState = std::uint32_t;
+
 // The machine the core is to be.
 enum class CoreModel { GameBoy, SuperGameBoy, GameBoyColour };
 
@@ -45,7 +58,7 @@ class GameCore {
                 std::string& error);
 
   // One frame of the core with player 1's buttons (PadButton bits) held.
-  void runFrame(std::uint32_t pad);
+  void runFrame(PadState pad);
 
   double framesPerSecond() const;
   double sampleRate() const;

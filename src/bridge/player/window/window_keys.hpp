@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "bridge/player/game_session.hpp"
 
 namespace nirk::player {
@@ -27,6 +29,9 @@ struct KeyMeaning {
 };
 
 KeyMeaning keyMeaning(SDL_Keycode key, Uint16 modifiers);
+
+// The keys' part of `nirk --help`, a line a key.
+std::string keyHelp();
 
 // The buttons the keyboard holds. A button pressed and let go between two
 // refreshes still reaches the game at the next one.

@@ -1,4 +1,4 @@
-#include "bridge/player/window_messages.hpp"
+#include "bridge/player/window/window_messages.hpp"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The keys of the game window, as `nirk --help` lists them.
 
-#include "bridge/player/play_modes.hpp"
+#include "bridge/player/window/window_keys.hpp"
 
 namespace nirk::player {
 

@@ -1,4 +1,4 @@
-#include "bridge/player/window_sound.hpp"
+#include "bridge/player/window/window_sound.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -11,8 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "bridge/player/game_core.hpp"
-#include "bridge/player/game_session.hpp"
+#include "bridge/player/engine/game_core.hpp"
 
 namespace nirk::player {
 

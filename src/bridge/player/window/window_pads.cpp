@@ -1,4 +1,4 @@
-#include "bridge/player/window_pads.hpp"
+#include "bridge/player/window/window_pads.hpp"
 
 namespace nirk::player {
 

@@ -59,4 +59,7 @@ class SessionInWindow : public WindowedGame {
 // out. Answers nirk's exit status.
 int playGameInWindow(WindowedGame& game);
 
+// The session itself in a window, with sound, keys and controllers.
+int playInWindow(GameSession& game);
+
 }  // namespace nirk::player
