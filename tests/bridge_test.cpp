@@ -15,6 +15,7 @@
 
 #include "bridge/play_request.hpp"
 #include "bridge/rom_lookup.hpp"
+#include "core/menu_text.hpp"
 #include "platform/text/utf8.hpp"
 #include "support/nirk_run.hpp"
 #include "support/temp_folder.hpp"
@@ -171,13 +172,36 @@ TEST_F(BridgeFixture, NamesTheRomThatIsNotThere) {
   EXPECT_EQ(result.output, "ROM não encontrada: " + missing + "\n");
 }
 
-TEST_F(BridgeFixture, NoRomAtAllSaysWhereToChooseOne) {
+// A folder typed with its final "/" meets the name with one "/", in the file
+// played (and so in every file beside it) and in what nirk says.
+TEST_F(BridgeFixture, AFolderAndANameAreJoinedWithOneSlash) {
+  const fs::path dir = root_ / "Meus Jogos GB";
+  fs::create_directories(dir);
+  touch(dir / "dmg_sound.gb");
+  const std::string doubled = dir.string() + "//";
+  EXPECT_EQ(fileFor(doubled + "dmg_sound.gb"), (dir / "dmg_sound.gb").string());
+  EXPECT_EQ(fileFor(doubled + "DMG_SOUND.*"), (dir / "dmg_sound.gb").string());
+  EXPECT_EQ(fileFor(dir.string() + "///" + "dmg"), (dir / "dmg_sound.gb").string());
+  const NirkRun result = run({"--headless", "1", doubled + "POKEMON.*"});
+  EXPECT_EQ(result.output, "ROM não encontrada: " + (dir / "POKEMON.*").string() + "\n");
+}
+
+TEST_F(BridgeFixture, NoRomAtAllSaysWhereToChooseOneAndHowToGiveOne) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{}, std::vector<std::string>{"-video", "2"}}) {
     const NirkRun result = run(args);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.output, "Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".\n");
+    EXPECT_EQ(result.output,
+              "Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".\n"
+              "Uso: nirk ROM [OPÇÕES]; nirk --help mostra tudo\n");
   }
+}
+
+// The package's version, the same as the title box's and vanto's.
+TEST_F(BridgeFixture, VersionSaysThePackagesVersion) {
+  const NirkRun result = run({"--version"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.output, std::string("nirk versão ") + vanto::menu_text::kVersion + "\n");
 }
 
 TEST_F(BridgeFixture, FindsTheFirstRomByNameAmongSeveralMatches) {

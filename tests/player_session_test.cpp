@@ -132,6 +132,22 @@ TEST_F(PlayerSession, TheFlagsTheWindowReads) {
   EXPECT_TRUE(flagged->noDelay());
 }
 
+// A header whose title is blank, in zeros or in blanks, names the window
+// after the file, without its extension.
+TEST_F(PlayerSession, ABlankTitleIsTheFilesName) {
+  for (const char blank : {'\0', ' '}) {
+    const fs::path rom = temp_ / "Meu Jogo 2.gb";
+    vanto::testing::makeTestRom(rom, "plain");
+    std::string bytes = vanto::testing::readFile(rom);
+    std::fill(bytes.begin() + 0x134, bytes.begin() + 0x143, blank);
+    vanto::testing::writeFile(rom, bytes);
+    nirk::player::Opening opening =
+        GameSession::open(nirk::readPlayRequest({rom.string(), "-nocrc"}));
+    ASSERT_TRUE(opening.session) << opening.error;
+    EXPECT_EQ(opening.session->title(), "Meu Jogo 2") << int{blank};
+  }
+}
+
 TEST_F(PlayerSession, ThePictureBeforeTheFirstRefreshIsTheFrame) {
   auto game = open("plain", {"-video", "2"});
   ASSERT_TRUE(game);

@@ -5,6 +5,7 @@
 //   nirk --headless N [--wav FILE] [--png FILE] ROM SWITCHES
 //                                                       N refreshes, no window
 //   nirk --help                                         the usage, the switches, the keys
+//   nirk --version                                      the package's version
 
 #include <charconv>
 #include <cstdio>
@@ -49,6 +50,7 @@ void printUsage() {
       "                                 N quadros sem janela nem som: o som num WAV,\n"
       "                                 a última imagem num PNG\n"
       "     nirk --help                 mostra este texto\n"
+      "     nirk --version              mostra a versão\n"
       "\n"
       "ROM: um arquivo, ou um nome com * e ? na sua pasta, sem distinção de\n"
       "maiúsculas; um nome que não serve a nenhum arquivo vale como começo do nome,\n"
@@ -83,6 +85,10 @@ int main(int argc, char** argv) {
     printUsage();
     return 0;
   }
+  if (!args.empty() && args.front() == "--version") {
+    std::printf("nirk versão %s\n", VANTO_VERSION);
+    return 0;
+  }
   std::optional<nirk::player::HeadlessRun> headless;
   while (!args.empty() && args.front().starts_with("--")) {
     const std::string option = args.front();
@@ -114,6 +120,9 @@ int main(int argc, char** argv) {
   nirk::player::Opening opening = nirk::player::GameSession::open(request);
   if (!opening.session) {
     std::printf("%s\n", opening.error.c_str());
+    // Started without a ROM, by hand or by an untouched front-end: how to
+    // give one.
+    if (request.rom.empty()) std::printf("Uso: nirk ROM [OPÇÕES]; nirk --help mostra tudo\n");
     return opening.exitStatus;
   }
   std::fflush(stdout);

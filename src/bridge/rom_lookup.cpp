@@ -45,8 +45,17 @@ std::vector<std::string> matching(const std::vector<std::string>& names,
 
 }  // namespace
 
-std::optional<RomChoice> findRom(const std::string& argument) {
-  if (argument.empty()) return std::nullopt;
+std::string singleSlashes(const std::string& path) {
+  std::string single;
+  for (const char c : path) {
+    if (c != '/' || single.empty() || single.back() != '/') single += c;
+  }
+  return single;
+}
+
+std::optional<RomChoice> findRom(const std::string& romArgument) {
+  if (romArgument.empty()) return std::nullopt;
+  const std::string argument = singleSlashes(romArgument);
   std::error_code error;
   if (fs::is_regular_file(argument, error)) return RomChoice{argument, false, {}};
 

@@ -21,4 +21,9 @@ struct RomChoice {
 // first match by name is played. Nothing when none matches at all.
 std::optional<RomChoice> findRom(const std::string& argument);
 
+// A path with each run of "/" made one: a folder that ends in "/" meets the
+// name after it ("~/roms/Jogos/" + "/" + "x.gb") with one "/" between them,
+// as every message and every file beside the ROM shows it.
+std::string singleSlashes(const std::string& path);
+
 }  // namespace nirk

@@ -5,8 +5,9 @@
 
 namespace vanto::menu_text {
 
-// The version the title box shows, and `vanto --version` prints.
-inline constexpr const char* kVersion = "0.7B";
+// The version the title box shows, and `vanto --version` prints: the
+// package's, set in the top CMakeLists.txt for nirk as well.
+inline constexpr const char* kVersion = VANTO_VERSION;
 
 // "╔═[ Vanto! Versão 0.7B ]" followed by `fill` "═" (the caller ends the line).
 std::string titleLineStart(int fill);

@@ -51,7 +51,7 @@ done
 [ "$(cat "$work/ran")" = "$work/data/vanto" ] || fail "the entry's program ran in $(cat "$work/ran")"
 rm -rf "$work/tree"
 
-# One version everywhere: what the program prints, the metainfo's release, the
+# One version everywhere: what the programs print, the metainfo's release, the
 # man page's title line and the package's changelog.
 prefix="$work/tree"
 install_under "$prefix"
@@ -61,6 +61,8 @@ grep -q "<release version=\"$version\"" "$prefix/share/metainfo/org.vanto.Vanto.
   fail "the metainfo has no release $version"
 grep -q "^\.TH VANTO 6 .* \"Vanto $version\"" "$prefix/share/man/man6/vanto.6" ||
   fail "the man page is not of version $version: $(head -1 "$prefix/share/man/man6/vanto.6")"
+nirk_version=$("$prefix/libexec/vanto/nirk" --version)
+[ "$nirk_version" = "nirk versão $version" ] || fail "nirk says $nirk_version, vanto $version"
 changelog=$(dpkg-parsechangelog -l "$VANTO_SOURCE_DIR/debian/changelog" -S Version)
 [ "$changelog" = "$version" ] || fail "debian/changelog is at $changelog, the program at $version"
 echo "PASS: $test_name"

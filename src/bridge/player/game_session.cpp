@@ -81,7 +81,7 @@ std::string othersLine(const std::vector<std::string>& others) {
 // The background file as the ROM's name is found: a DOS path mapped, and a
 // name that is not there as typed looked for without regard to case.
 std::string backgroundFile(const std::string& typed) {
-  const std::string mapped = vanto::mapDosPath(typed);
+  const std::string mapped = singleSlashes(vanto::mapDosPath(typed));
   std::error_code error;
   if (std::filesystem::exists(mapped, error)) return mapped;
   const std::filesystem::path given(mapped);
@@ -118,6 +118,8 @@ Opening GameSession::open(const PlayRequest& request) {
   auto parts = std::make_unique<Parts>();
   Parts& p = *parts;
   p.request = request;
+  // The ROM's path is joined once: it is in every message and file name after.
+  p.request.rom = singleSlashes(request.rom);
   for (const std::string& problem : request.problems) p.messages.say(problem);
 
   if (request.rom.empty()) {
@@ -125,11 +127,12 @@ Opening GameSession::open(const PlayRequest& request) {
     return failure("Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".", 1);
   }
   struct stat info {};
-  if (::stat(request.rom.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return failure("A ROM é uma pasta, não um arquivo: " + request.rom, 1);
+  const std::string& romArgument = p.request.rom;
+  if (::stat(romArgument.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return failure("A ROM é uma pasta, não um arquivo: " + romArgument, 1);
   }
-  const std::optional<RomChoice> choice = findRom(request.rom);
-  if (!choice) return failure("ROM não encontrada: " + request.rom, 1);
+  const std::optional<RomChoice> choice = findRom(romArgument);
+  if (!choice) return failure("ROM não encontrada: " + romArgument, 1);
   if (choice->chosen) {
     p.messages.say("ROM escolhida: " + choice->file.substr(choice->file.find_last_of('/') + 1));
     if (!choice->others.empty()) p.messages.say(othersLine(choice->others));
@@ -147,7 +150,9 @@ Opening GameSession::open(const PlayRequest& request) {
   if (!rom->globalChecksumGood && !request.noChecksum) {
     p.messages.say("Aviso: soma de verificação global errada em " + p.romPath);
   }
-  p.title = rom->title;
+  // Homebrew and test ROMs often leave the header's title blank: the window is
+  // then named after the file.
+  p.title = rom->title.empty() ? std::filesystem::path(p.romPath).stem().string() : rom->title;
 
   const std::vector<std::string> folders = coreFolders();
   const std::optional<std::string> corePath = locateCore(folders);
