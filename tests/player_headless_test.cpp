@@ -446,6 +446,10 @@ TEST_P(PlayerModel, TheSwitchHoldsForEveryKindOfGame) {
     const bool bordered = played.picture->height == 224;
     EXPECT_EQ(bordered, c.superGameBoy && file == "mgba_libretro.so") << file;
     EXPECT_EQ(played.picture->width, 320) << file;
+    // Only what the core really lacks is said.
+    const bool lacks = c.superGameBoy && file == "gambatte_libretro.so";
+    EXPECT_EQ(played.run.output.find("não emula") != std::string::npos, lacks)
+        << file << ": " << played.run.output;
   }
 }
 
@@ -459,7 +463,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ModelCase{"plain", "mono", {}, false, false},
                       ModelCase{"super", "sgb", {}, false, true},
                       ModelCase{"super_nosgb", "sgb", {"-nosgb"}, false, false},
-                      ModelCase{"super_nocgb", "sgb", {"-nocgb"}, false, true}),
+                      ModelCase{"super_nocgb", "sgb", {"-nocgb"}, false, true},
+                      ModelCase{"super_dual", "sgb-dual", {}, true, false},
+                      ModelCase{"super_dual_nocgb", "sgb-dual", {"-nocgb"}, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Switches without an effect, and the flags only the window reads ---------------

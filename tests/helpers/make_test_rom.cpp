@@ -17,6 +17,7 @@
 //   dual        the same code, for both machines (0x143 = 0x80)
 //   mono        the same code, for the plain Game Boy
 //   sgb         the same code, asking for the Super Game Boy (0x146 = 0x03)
+//   sgb-dual    the same code, asking for the Super Game Boy and for colour
 //   bad-header  plain, with a wrong header checksum (0x14D)
 //   bad-global  plain, with a wrong global checksum (0x14E-0x14F)
 //   save        a cartridge with battery-backed RAM whose first byte the code
@@ -99,7 +100,8 @@ Bytes codeFor(const std::string& kind) {
                   0xF0, 0x00, 0xF0, 0x00, 0x2F, 0xE6, 0x0F,  // Right is bit 0 (channel 1 right)
                   0xB0, 0xE0, 0x25,                          // or b; NR51 <- a
                   0x18, 0xE2});                              // jr loop
-  } else if (kind == "colour" || kind == "dual" || kind == "mono" || kind == "sgb") {
+  } else if (kind == "colour" || kind == "dual" || kind == "mono" || kind == "sgb" ||
+             kind == "sgb-dual") {
     // A colour machine starts a game with A = 0x11.
     append(code, {0xFE, 0x11,    // cp 0x11
                   0x06, 0x10,    // ld b, 0x10 (left)
@@ -134,8 +136,8 @@ int main(int argc, char** argv) {
   }
   const std::string kind = argc == 3 ? argv[2] : "plain";
   const std::vector<std::string> kinds = {
-      "plain", "tone",       "cheat",      "joypad", "colour",      "dual", "mono",
-      "sgb",   "bad-header", "bad-global", "save",   "joypad-save", "flash"};
+      "plain", "tone",     "cheat",      "joypad",     "colour", "dual",        "mono",
+      "sgb",   "sgb-dual", "bad-header", "bad-global", "save",   "joypad-save", "flash"};
   if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
     std::fprintf(stderr, "make_test_rom: no such kind: %s\n", kind.c_str());
     return 2;
@@ -148,8 +150,8 @@ int main(int argc, char** argv) {
   const char title[] = "VANTO TEST";
   std::copy(title, title + sizeof title - 1, rom.begin() + 0x134);
   if (kind == "colour") rom[0x143] = 0xC0;
-  if (kind == "dual") rom[0x143] = 0x80;
-  if (kind == "sgb") {
+  if (kind == "dual" || kind == "sgb-dual") rom[0x143] = 0x80;
+  if (kind == "sgb" || kind == "sgb-dual") {
     rom[0x146] = 0x03;
     rom[0x14B] = 0x33;  // the new licensee code, which the Super Game Boy asks for too
   }

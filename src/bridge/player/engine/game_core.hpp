@@ -48,12 +48,14 @@ class GameCore {
   // The core's own name ("mGBA", "Gambatte").
   std::string name() const;
 
-  // Which models the core can be told to be. Every core can be left to pick.
+  // Which models the core can be told to be, by the values its own options
+  // declare. Every core can be left to pick.
   bool canBe(CoreModel model) const;
 
   // Starts the game: `rom` is the file's whole content, `path` its name (a
   // core may look beside it for its own files). `model` is what the core is
-  // told to be where it can be told; Super Game Boy borders are shown.
+  // told to be where it can be told, and the plain Game Boy where it cannot be
+  // that model; Super Game Boy borders are shown.
   bool loadGame(const std::string& path, const std::vector<std::uint8_t>& rom, CoreModel model,
                 std::string& error);
 

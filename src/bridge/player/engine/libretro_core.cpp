@@ -300,7 +300,7 @@ std::string GameCore::name() const {
 
 namespace {
 // The option that picks the model, and the value for each model ("" where the
-// core has none).
+// core has none), each one of the values the core itself declares.
 struct ModelOption {
   const char* key;
   const char* gameBoy;
@@ -309,7 +309,9 @@ struct ModelOption {
 };
 constexpr ModelOption kModelOptions[] = {
     {"mgba_gb_model", "Game Boy", "Super Game Boy", "Game Boy Color"},
-    {"gambatte_gb_hwmode", "GB", "", ""},
+    // Gambatte's "Auto" is the Game Boy Color for a game whose header asks for
+    // colour, which is the only game the colour model is chosen for.
+    {"gambatte_gb_hwmode", "GB", "", "Auto"},
 };
 
 const char* valueFor(const ModelOption& option, CoreModel model) {
@@ -343,8 +345,12 @@ bool GameCore::loadGame(const std::string& path, const std::vector<std::uint8_t>
                         CoreModel model, std::string& error) {
   const std::size_t slash = path.find_last_of('/');
   library_->directory = slash == std::string::npos ? "." : path.substr(0, slash);
+  // A model the core cannot be is played as the plain Game Boy, which every
+  // core can be: left to pick, Gambatte would play a Super Game Boy game that
+  // also asks for colour in colour, even with -nocgb.
+  const CoreModel played = canBe(model) ? model : CoreModel::GameBoy;
   for (const ModelOption& option : kModelOptions) {
-    const std::string value = valueFor(option, model);
+    const std::string value = valueFor(option, played);
     if (allows(*library_, option.key, value)) library_->chosen[option.key] = value;
   }
   // A Super Game Boy game shows its border, as on the real thing; the start
