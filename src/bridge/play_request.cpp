@@ -145,7 +145,7 @@ std::vector<std::string> nirkSwitchNames() {
 }
 
 double gameSpeed(const PlayRequest& request) {
-  return static_cast<double>(request.refreshRate) * request.vblankPeriod / 4194304.0;
+  return static_cast<double>(request.refreshRate) * request.vblankPeriod / kMachineClock;
 }
 
 }  // namespace nirk

@@ -43,7 +43,10 @@ PlayRequest readPlayRequest(const std::vector<std::string>& args);
 // Nirk's switches, in the order the front-end writes them.
 std::vector<std::string> nirkSwitchNames();
 
-// The game clock's speed against the real machine's: ifreq x vp / 4194304.
+// The real machine's clock, cycles a second.
+inline constexpr double kMachineClock = 4194304.0;
+
+// The game clock's speed against the real machine's: ifreq x vp / kMachineClock.
 double gameSpeed(const PlayRequest& request);
 
 }  // namespace nirk

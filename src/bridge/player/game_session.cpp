@@ -24,9 +24,6 @@
 
 namespace nirk::player {
 
-// The real machine's clock, cycles a second.
-constexpr double kMachineClock = 4194304.0;
-
 struct GameSession::Parts {
   MessageLog messages;
   std::unique_ptr<GameCore> core;
@@ -157,18 +154,16 @@ Opening GameSession::open(const PlayRequest& request) {
   const std::vector<std::string> folders = coreFolders();
   const std::optional<std::string> corePath = locateCore(folders);
   if (!corePath) {
-    return failure(
-        "Nenhum núcleo de Game Boy encontrado: procurei mgba_libretro.so e "
-        "gambatte_libretro.so em " +
-            folderList(folders),
-        127);
+    return failure("Nenhum núcleo de Game Boy encontrado: procurei " + folderList(kCoreFiles) +
+                       " em " + folderList(folders),
+                   127);
   }
   p.core = GameCore::open(*corePath, error);
   if (!p.core) return failure("Não foi possível abrir o núcleo " + *corePath + ": " + error, 127);
   const CoreModel model = chooseModel(*rom, request.noColour, request.noSuperGameBoy);
   if (!p.core->loadGame(p.romPath, rom->bytes, model, error)) {
     p.passOnCoreLog();
-    return failure("O núcleo " + p.core->name() + " recusou a ROM " + p.romPath, 1);
+    return failure(error, 1);
   }
   if (model != CoreModel::GameBoy && !p.core->canBe(model)) {
     // Gambatte has no Super Game Boy: such a game plays as it would on the
@@ -181,7 +176,12 @@ Opening GameSession::open(const PlayRequest& request) {
   for (const std::string& code : cheats.invalid) {
     p.messages.say("Código de trapaça inválido, ignorado: " + code);
   }
-  for (unsigned i = 0; i < cheats.valid.size(); ++i) p.core->addCheat(i, cheats.valid[i]);
+  for (unsigned i = 0; i < cheats.valid.size(); ++i) {
+    if (!p.core->addCheat(i, cheats.valid[i])) {
+      p.messages.say("O núcleo " + p.core->name() +
+                     " recusou o código de trapaça, ignorado: " + cheats.valid[i]);
+    }
+  }
 
   std::vector<std::string> withoutEffect;
   if (request.backgroundCapture) withoutEffect.push_back("-csw");
@@ -208,8 +208,8 @@ Opening GameSession::open(const PlayRequest& request) {
   // The game's clock runs ifreq x vp cycles a second: at each refresh, vp
   // cycles' worth of the core's frames are due, and its sound stretches to
   // fill the refresh's share of a second.
-  const double coreFps = p.core->framesPerSecond() > 0 ? p.core->framesPerSecond() : 59.7275;
-  const double coreRate = p.core->sampleRate() > 0 ? p.core->sampleRate() : 32768.0;
+  const double coreFps = p.core->framesPerSecond();
+  const double coreRate = p.core->sampleRate();
   p.framesPerRefresh = request.vblankPeriod * coreFps / kMachineClock;
   const double speed = gameSpeed(request);
   const double samplesPerFrame = coreRate / coreFps;

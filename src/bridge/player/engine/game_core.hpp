@@ -55,13 +55,15 @@ class GameCore {
   // Starts the game: `rom` is the file's whole content, `path` its name (a
   // core may look beside it for its own files). `model` is what the core is
   // told to be where it can be told, and the plain Game Boy where it cannot be
-  // that model; Super Game Boy borders are shown.
+  // that model; Super Game Boy borders are shown. On a refusal `error` is the
+  // line to show.
   bool loadGame(const std::string& path, const std::vector<std::uint8_t>& rom, CoreModel model,
                 std::string& error);
 
   // One frame of the core with player 1's buttons (PadButton bits) held.
   void runFrame(PadState pad);
 
+  // The core's timing, or the real machine's where the core gives none.
   double framesPerSecond() const;
   double sampleRate() const;
 

@@ -377,7 +377,7 @@ bool GameCore::loadGame(const std::string& path, const std::vector<std::uint8_t>
   }
   if (nowhere >= 0) close(nowhere);
   if (!loaded) {
-    error = "o núcleo " + library_->name + " recusou a ROM";
+    error = "O núcleo " + library_->name + " recusou a ROM " + path;
     return false;
   }
   library_->gameLoaded = true;
@@ -390,11 +390,18 @@ void GameCore::runFrame(std::uint32_t pad) {
   library_->run();
 }
 
+// A Game Boy's frame (70224 cycles of its clock) and the sound rate of the
+// cores we know, for a core that leaves them out.
+constexpr double kGameBoyFramesPerSecond = 59.7275;
+constexpr double kUsualSampleRate = 32768.0;
+
 double GameCore::framesPerSecond() const {
-  return library_->av.timing.fps;
+  const double fps = library_->av.timing.fps;
+  return fps > 0 ? fps : kGameBoyFramesPerSecond;
 }
 double GameCore::sampleRate() const {
-  return library_->av.timing.sample_rate;
+  const double rate = library_->av.timing.sample_rate;
+  return rate > 0 ? rate : kUsualSampleRate;
 }
 const CorePicture& GameCore::picture() const {
   return library_->picture;
@@ -406,8 +413,11 @@ void GameCore::takeSound(std::vector<std::int16_t>& samples) {
 }
 
 bool GameCore::addCheat(unsigned index, const std::string& code) {
+  // The core's call has no answer: a core that refuses a code says so in its
+  // log, as an error.
+  const std::size_t errorsBefore = library_->log.size();
   library_->cheatSet(index, true, code.c_str());
-  return true;
+  return library_->log.size() == errorsBefore;
 }
 
 std::vector<std::uint8_t> GameCore::saveState() {
