@@ -65,8 +65,9 @@ install: product
 uninstall:
 	cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P scripts/uninstall.cmake
 
-# The Debian package, $(BUILD)/vanto_VERSION_ARCH.deb, built without root from
-# debian/; its last line names it.
+# The Debian packages, $(BUILD)/vanto_VERSION_ARCH.deb and
+# $(BUILD)/vanto-player_VERSION_ARCH.deb, built without root from debian/; the
+# last two lines name them.
 deb: deps
 	@scripts/build-deb $(BUILD) $(JOBS)
 
