@@ -44,7 +44,7 @@ void FrameComposer::resize(int width, int height) {
   }
 }
 
-void FrameComposer::compose(const CorePicture& picture) {
+void FrameComposer::compose(const Image& picture) {
   const int width = std::max(mode_.width, picture.width);
   const int height = std::max(mode_.height, picture.height);
   // The background is laid once a size; the game's area is drawn over it.

@@ -10,13 +10,6 @@
 
 namespace nirk::player {
 
-// A picture in 0x00RRGGBB, row after row.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
-
 struct FrameSize {
   int width = 0;
   int height = 0;
@@ -35,7 +28,7 @@ class FrameComposer {
 
   // The frame with `picture` centred in it. A picture larger than the mode's
   // frame (the Super Game Boy's, with its border) grows the frame to hold it.
-  void compose(const CorePicture& picture);
+  void compose(const Image& picture);
   const Image& frame() const { return frame_; }
 
  private:

@@ -29,11 +29,12 @@ using PadState = std::uint32_t;
 // The machine the core is to be.
 enum class CoreModel { GameBoy, SuperGameBoy, GameBoyColour };
 
-// The core's last picture, 0x00RRGGBB.
-struct CorePicture {
-  std::vector<std::uint32_t> pixels;
+// A picture in 0x00RRGGBB, row after row: the core's, a background, the
+// frame shown. The player's one pixel type.
+struct Image {
   int width = 0;
   int height = 0;
+  std::vector<std::uint32_t> pixels;
 };
 
 class GameCore {
@@ -68,7 +69,7 @@ class GameCore {
   double sampleRate() const;
 
   // The picture of the last frame that drew one.
-  const CorePicture& picture() const;
+  const Image& picture() const;
 
   // Moves the core's sound since the last call, interleaved left and right at
   // sampleRate(), to the end of `samples`.

@@ -50,7 +50,7 @@ struct GameCore::Library {
   std::map<std::string, std::string> chosen;
   std::string directory;  // the ROM's, for the core's system and save folders
   retro_system_av_info av{};
-  CorePicture picture;
+  Image picture;
   std::vector<std::int16_t> sound;
   std::uint32_t pad = 0;
   std::vector<std::string> log;
@@ -164,7 +164,7 @@ std::uint32_t from0Rgb1555(std::uint16_t p) {
 
 void videoRefresh(const void* data, unsigned width, unsigned height, std::size_t pitch) {
   if (!active || !data) return;  // a repeated frame: the last picture stands
-  CorePicture& picture = active->picture;
+  Image& picture = active->picture;
   picture.width = static_cast<int>(width);
   picture.height = static_cast<int>(height);
   picture.pixels.resize(static_cast<std::size_t>(width) * height);
@@ -403,7 +403,7 @@ double GameCore::sampleRate() const {
   const double rate = library_->av.timing.sample_rate;
   return rate > 0 ? rate : kUsualSampleRate;
 }
-const CorePicture& GameCore::picture() const {
+const Image& GameCore::picture() const {
   return library_->picture;
 }
 
