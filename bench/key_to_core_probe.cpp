@@ -25,7 +25,7 @@
 
 #include "bridge/play_request.hpp"
 #include "bridge/player/game_session.hpp"
-#include "bridge/player/window/windowed_game.hpp"
+#include "bridge/player/window/windowed_play.hpp"
 
 namespace {
 
@@ -42,19 +42,20 @@ long long nowNs() {
       .count();
 }
 
-// The session, watching the left channel of each refresh's sound.
-class Watched final : public nirk::player::SessionInWindow {
+// The session, watching the pad it is given and the left channel of each
+// refresh's sound; every other call is handed on.
+class Watched final : public nirk::player::WindowedGame {
  public:
-  using SessionInWindow::SessionInWindow;
+  explicit Watched(nirk::player::GameSession& game) : game_(game) {}
   void runRefresh(nirk::player::PadState pad) override {
     const bool held = (pad & nirk::player::kPadA) != 0;
     if (held && !heldBefore) reachedNs = nowNs();
     heldBefore = held;
-    SessionInWindow::runRefresh(pad);
+    game_.runRefresh(pad);
   }
   void takeSound(std::vector<std::int16_t>& samples) override {
     const std::size_t from = samples.size();
-    SessionInWindow::takeSound(samples);
+    game_.takeSound(samples);
     // Any of it with the tone: the core may have turned it on late in its frame.
     int loudest = 0;
     for (std::size_t i = from; i + 1 < samples.size(); i += 2) {
@@ -64,6 +65,21 @@ class Watched final : public nirk::player::SessionInWindow {
     if (on && !toneOn) reactedNs = nowNs();
     toneOn = on;
   }
+  nirk::player::Picture picture() const override { return game_.picture(); }
+  double refreshRate() const override { return game_.refreshRate(); }
+  bool noDelay() const override { return game_.noDelay(); }
+  bool soundOn() const override { return game_.soundOn(); }
+  bool controllersIgnored() const override { return game_.controllersIgnored(); }
+  std::string title() const override { return game_.title(); }
+  bool saveState(int slot) override { return game_.saveState(slot); }
+  bool loadState(int slot) override { return game_.loadState(slot); }
+  bool saveScreenshot() override { return game_.saveScreenshot(); }
+  void flushBattery() override { game_.flushBattery(); }
+  std::vector<std::string> takeMessages() override { return game_.takeMessages(); }
+  int exitStatus() const override { return game_.exitStatus(); }
+
+ private:
+  nirk::player::GameSession& game_;
 };
 
 Window findByName(Display* display, Window under, const char* name) {

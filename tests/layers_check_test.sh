@@ -77,7 +77,7 @@ bridge/player/game_session.cpp|#include "bridge/player/window/window_keys.hpp"|f
 bridge/player/game_session.cpp|#include "platform/media/display.hpp"|fail
 bridge/player/game_session.cpp|#include <SDL.h>|fail
 bridge/player/engine/libretro_core.cpp|#include "bridge/player/game_session.hpp"|fail
-bridge/player/engine/libretro_core.cpp|#include "bridge/player/window/windowed_game.hpp"|fail
+bridge/player/engine/libretro_core.cpp|#include "bridge/player/window/windowed_play.hpp"|fail
 bridge/player/engine/libretro_core.cpp|#include "bridge/play_request.hpp"|fail
 bridge/player/engine/core_locator.cpp|#include "bridge/player/engine/core_locator.hpp"|pass
 bridge/player/engine/core_locator.cpp|#include <libretro.h>|fail

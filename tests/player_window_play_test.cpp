@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/player/window/windowed_game.hpp"
+#include "bridge/player/window/windowed_play.hpp"
 
 namespace nirk::player {
 namespace {

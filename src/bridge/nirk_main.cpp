@@ -18,7 +18,7 @@
 #include "bridge/player/game_session.hpp"
 #include "bridge/player/headless_play.hpp"
 #include "bridge/player/window/window_keys.hpp"
-#include "bridge/player/window/windowed_game.hpp"
+#include "bridge/player/window/windowed_play.hpp"
 
 namespace {
 
@@ -127,5 +127,5 @@ int main(int argc, char** argv) {
   }
   std::fflush(stdout);
   if (headless) return nirk::player::playHeadless(*opening.session, *headless);
-  return nirk::player::playInWindow(*opening.session);
+  return nirk::player::playGameInWindow(*opening.session);
 }

@@ -292,7 +292,7 @@ bool GameSession::soundOn() const {
 bool GameSession::controllersIgnored() const {
   return parts_->request.noJoystick;
 }
-const std::string& GameSession::title() const {
+std::string GameSession::title() const {
   return parts_->title;
 }
 

@@ -57,7 +57,55 @@ struct Opening {
   int exitStatus = 0;
 };
 
-class GameSession {
+// The game as the window drives it. GameSession is the one the player plays;
+// the window's tests drive the window with a game of their own.
+class WindowedGame {
+ public:
+  virtual ~WindowedGame() = default;
+
+  // One refresh of the display: runs the core's frames due at this refresh
+  // (none, one or more, after -ifreq and -vp) with `pad` held, and writes the
+  // battery save when it changed and a second has passed since the last write.
+  virtual void runRefresh(PadState pad) = 0;
+
+  // The frame to show; valid until the next runRefresh. Before the first
+  // refresh it is the frame with its background and a black game area.
+  virtual Picture picture() const = 0;
+
+  // Appends the sound made since the last call (kSoundChannels samples a
+  // frame at kSoundRate, after -stereo, -volume and the speed) to `samples`.
+  // Every refresh brings exactly its share of 1 / refreshRate() seconds.
+  virtual void takeSound(std::vector<std::int16_t>& samples) = 0;
+
+  // Pacing: refreshes a second (-ifreq), and whether to run without waiting
+  // for them (-nodelay).
+  virtual double refreshRate() const = 0;
+  virtual bool noDelay() const = 0;
+
+  virtual bool soundOn() const = 0;             // false with -sound 0: open no device
+  virtual bool controllersIgnored() const = 0;  // -nojoy
+  virtual std::string title() const = 0;        // the ROM header's title, for the window
+
+  // States in slots 1 to 9, files beside the ROM; the screenshot is a PNG of
+  // picture() beside the ROM. Each says how it went through takeMessages()
+  // and answers whether it worked.
+  virtual bool saveState(int slot) = 0;
+  virtual bool loadState(int slot) = 0;
+  virtual bool saveScreenshot() = 0;
+
+  // Writes the battery save now if the game changed it since the last write.
+  // Safe to call at any time and more than once.
+  virtual void flushBattery() = 0;
+
+  // The lines said since the last call, oldest first. Each was printed on
+  // stdout when it was said; the window shows them for three seconds.
+  virtual std::vector<std::string> takeMessages() = 0;
+
+  // What nirk ends with: 0, or 1 when the last battery write failed.
+  virtual int exitStatus() const = 0;
+};
+
+class GameSession final : public WindowedGame {
  public:
   // Finds the core, reads and checks the ROM, loads it with the switches of
   // `request`, and loads its battery save. Every warning on the way (a switch
@@ -65,50 +113,24 @@ class GameSession {
   // been printed and waits in takeMessages().
   static Opening open(const PlayRequest& request);
 
-  ~GameSession();
+  ~GameSession() override;
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  // One refresh of the display: runs the core's frames due at this refresh
-  // (none, one or more, after -ifreq and -vp) with `pad` held, and writes the
-  // battery save when it changed and a second has passed since the last write.
-  void runRefresh(PadState pad);
-
-  // The frame to show; valid until the next runRefresh. Before the first
-  // refresh it is the frame with its background and a black game area.
-  Picture picture() const;
-
-  // Appends the sound made since the last call (kSoundChannels samples a
-  // frame at kSoundRate, after -stereo, -volume and the speed) to `samples`.
-  // Every refresh brings exactly its share of 1 / refreshRate() seconds.
-  void takeSound(std::vector<std::int16_t>& samples);
-
-  // Pacing: refreshes a second (-ifreq), and whether to run without waiting
-  // for them (-nodelay).
-  double refreshRate() const;
-  bool noDelay() const;
-
-  bool soundOn() const;              // false with -sound 0: open no device
-  bool controllersIgnored() const;   // -nojoy
-  const std::string& title() const;  // the ROM header's title, for the window
-
-  // States in slots 1 to 9, files beside the ROM; the screenshot is a PNG of
-  // picture() beside the ROM. Each says how it went through takeMessages()
-  // and answers whether it worked.
-  bool saveState(int slot);
-  bool loadState(int slot);
-  bool saveScreenshot();
-
-  // Writes the battery save now if the game changed it since the last write.
-  // Safe to call at any time and more than once.
-  void flushBattery();
-
-  // The lines said since the last call, oldest first. Each was printed on
-  // stdout when it was said; the window shows them for three seconds.
-  std::vector<std::string> takeMessages();
-
-  // What nirk ends with: 0, or 1 when the last battery write failed.
-  int exitStatus() const;
+  void runRefresh(PadState pad) override;
+  Picture picture() const override;
+  void takeSound(std::vector<std::int16_t>& samples) override;
+  double refreshRate() const override;
+  bool noDelay() const override;
+  bool soundOn() const override;
+  bool controllersIgnored() const override;
+  std::string title() const override;
+  bool saveState(int slot) override;
+  bool loadState(int slot) override;
+  bool saveScreenshot() override;
+  void flushBattery() override;
+  std::vector<std::string> takeMessages() override;
+  int exitStatus() const override;
 
   struct Parts;  // the session's insides, in game_session.cpp
 

@@ -1,6 +1,8 @@
 // The game window's loop: events, the refreshes at their pace, the sound, the
 // picture and the messages.
 
+#include "bridge/player/window/windowed_play.hpp"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -15,7 +17,6 @@
 #include "bridge/player/window/window_pads.hpp"
 #include "bridge/player/window/window_sound.hpp"
 #include "bridge/player/window/window_view.hpp"
-#include "bridge/player/window/windowed_game.hpp"
 #include "platform/media/display.hpp"
 #include "platform/media/sdl_library.hpp"
 #include "platform/media/stop_signals.hpp"
@@ -245,11 +246,6 @@ int playGameInWindow(WindowedGame& game) {
   }
   game.flushBattery();
   return game.exitStatus();
-}
-
-int playInWindow(GameSession& game) {
-  SessionInWindow windowed(game);
-  return playGameInWindow(windowed);
 }
 
 }  // namespace nirk::player
