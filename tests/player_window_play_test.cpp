@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "bridge/player/window/windowed_play.hpp"
+#include "support/scoped_environment.hpp"
+#include "support/temp_folder.hpp"
 
 namespace nirk::player {
 namespace {
@@ -215,6 +217,30 @@ TEST_F(WindowedPlay, WithoutSoundAndControllersNeitherIsTaken) {
   playGameInWindow(withBoth);
   EXPECT_NE(withBoth.audioSeen, 0u);
   EXPECT_NE(withBoth.controllersSeen, 0u);
+}
+
+// With no sound device to be had (ALSA with nothing configured), what the
+// sound libraries say while they are tried stays off the standard error, and
+// one line of ours says it on the standard output, as the window's other lines.
+TEST_F(WindowedPlay, WithoutASoundDeviceOneLineOfOursSaysSoAndTheLibrariesKeepQuiet) {
+  vanto::testing::TempFolder temp;
+  vanto::testing::writeFile(temp.path() / "empty.conf", "");
+  const vanto::testing::ScopedEnvironment alsa("SDL_AUDIODRIVER", "alsa");
+  const vanto::testing::ScopedEnvironment configuration("ALSA_CONFIG_PATH",
+                                                        (temp.path() / "empty.conf").string());
+  ScriptedGame game;
+  game.sound = true;
+  game.onRefresh = [](int refresh, PadState) {
+    if (refresh == 3) tapKey(SDLK_ESCAPE);
+  };
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  playGameInWindow(game);
+  const std::string said = testing::internal::GetCapturedStdout();
+  const std::string errors = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(errors, "");
+  EXPECT_EQ(said, "Sem som: nenhum dispositivo de som pôde ser aberto\n");
+  EXPECT_EQ(game.pads.size(), 3u) << "the game plays on, silent";
 }
 
 TEST_F(WindowedPlay, ClosingTheWindowEndsTheGameWithItsSaveFlushed) {

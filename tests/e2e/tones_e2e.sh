@@ -71,6 +71,15 @@ SDL_AUDIODRIVER=no-such-driver e2e_start_vanto "$VANTO_SDL_PROBE" tones
 status="$(e2e_wait_exit 30)" || e2e_fail "the probe did not end without a sound device"
 [ "$status" = 0 ] || e2e_fail "probe status $status without a sound device"
 grep -qx done "$E2E_DIR/vanto.out" || e2e_fail "the tones did not play to their end without a sound device"
+# ALSA with nothing configured: the sound library's own lines are held back, and
+# one line of ours says that there is no sound, however many tones try the card.
+: >"$E2E_DIR/empty-alsa.conf"
+SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH="$E2E_DIR/empty-alsa.conf" e2e_start_vanto "$VANTO_SDL_PROBE" tones
+status="$(e2e_wait_exit 30)" || e2e_fail "the probe did not end without a sound card"
+[ "$status" = 0 ] || e2e_fail "probe status $status without a sound card"
+grep -qx done "$E2E_DIR/vanto.out" || e2e_fail "the tones did not play to their end without a sound card"
+[ "$(cat "$E2E_DIR/vanto.err")" = "vanto: Sem som: nenhum dispositivo de som pôde ser aberto" ] ||
+  e2e_fail "standard error without a sound card: $(cat "$E2E_DIR/vanto.err")"
 
 echo "silence: $gap samples ($(awk -v n="$gap" -v r="$RATE" 'BEGIN { printf "%.4f", n / r }') s)"
 echo "PASS: $E2E_NAME"

@@ -2,10 +2,21 @@
 
 #include <SDL.h>
 
+#include "platform/media/library_chatter.hpp"
+
 namespace media {
 
+// The sound libraries under SDL speak for themselves on standard error as SDL
+// tries them: without a sound card ALSA alone writes eight lines ("ALSA lib
+// ... Unknown PCM default"). Their words mean nothing to a user, so they are
+// held while the audio subsystem and its device open, and dropped; the
+// program says kNoDeviceLine instead.
+
 bool SoundSystem::open() {
-  if (!open_) open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  if (!open_) {
+    const LibraryChatter chatter;
+    open_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
   return open_;
 }
 
@@ -29,7 +40,10 @@ std::optional<SoundFormat> SoundDevice::open(SoundFormat wanted, Takes takes, Fi
   const int changes = takes == Takes::OtherRateAndBuffer
                           ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE
                           : 0;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &asked, &obtained, changes);
+  {
+    const LibraryChatter chatter;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &asked, &obtained, changes);
+  }
   if (!device_) return std::nullopt;
   channels_ = obtained.channels > 0 ? obtained.channels : wanted.channels;
   return SoundFormat{obtained.freq > 0 ? obtained.freq : wanted.rate, channels_,

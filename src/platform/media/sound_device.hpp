@@ -2,7 +2,8 @@
 // The sound card's lifecycle: the audio subsystem, taken and let go of whole so
 // that another program can have the card, and one output device of 16-bit
 // samples on it, fed by a callback on the device's own thread or by a queue.
-// Without a sound card nothing here fails: there is simply no device.
+// Without a sound card nothing here fails: there is simply no device, and
+// what the sound libraries say of it while they are tried is held back.
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +37,10 @@ struct SoundFormat {
 
 class SoundDevice {
  public:
+  // What a program says, once, where no device can be had: it then goes on
+  // without sound.
+  static constexpr const char* kNoDeviceLine = "Sem som: nenhum dispositivo de som pôde ser aberto";
+
   // Fills `bytes` of the device's buffer; runs on the device's thread with the
   // device locked.
   using Fill = void (*)(void* user, std::uint8_t* stream, int bytes);

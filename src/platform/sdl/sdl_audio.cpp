@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_audio.hpp"
 
+#include <cstdio>
+
 #include "platform/sdl/wall_clock.hpp"
 
 namespace vanto {
@@ -30,12 +32,20 @@ void SdlTonePlayer::close() {
 }
 
 void SdlTonePlayer::takeDevice() {
-  if (device_.isOpen() || !sound_.isOpen() || deviceFailed_) return;
+  if (device_.isOpen() || deviceFailed_) return;
   const std::optional<media::SoundFormat> format =
-      device_.open({kWantedRate, 1, kBufferSamples}, media::SoundDevice::Takes::OtherRateAndBuffer,
-                   &SdlTonePlayer::fillCallback, this);
+      sound_.isOpen() ? device_.open({kWantedRate, 1, kBufferSamples},
+                                     media::SoundDevice::Takes::OtherRateAndBuffer,
+                                     &SdlTonePlayer::fillCallback, this)
+                      : std::nullopt;
   if (!format) {
     deviceFailed_ = true;
+    // Said once for the whole run, however often the card is tried again.
+    if (!noDeviceSaid_) {
+      std::fprintf(stderr, "vanto: %s\n", media::SoundDevice::kNoDeviceLine);
+      std::fflush(stderr);
+      noDeviceSaid_ = true;
+    }
     return;
   }
   // The device is paused until it plays below, so its thread does not see this.

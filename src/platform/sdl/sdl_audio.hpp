@@ -2,7 +2,7 @@
 // Tones through the sound card, laid on a ToneTimeline: tones that follow each
 // other on the console clock join without a gap, and the silences between tones
 // keep their length. Without a sound device everything here is silent and nothing
-// fails.
+// fails; that there is none is said once on standard error.
 //
 // The device is taken at the first tone and let go of after a while of silence:
 // an open device's thread wakes for every buffer, silence or not, and a menu
@@ -57,6 +57,7 @@ class SdlTonePlayer {
 
   media::SoundSystem sound_;
   bool deviceFailed_ = false;  // no device to be had until the next open()
+  bool noDeviceSaid_ = false;
   double nextQuietLookWallSeconds_ = 0;
   media::SoundDevice device_;
   // Touched by the audio thread: only with the device locked.

@@ -19,6 +19,7 @@
 #include "bridge/player/window/window_view.hpp"
 #include "platform/media/display.hpp"
 #include "platform/media/sdl_library.hpp"
+#include "platform/media/sound_device.hpp"
 #include "platform/media/stop_signals.hpp"
 
 namespace nirk::player {
@@ -48,6 +49,7 @@ class WindowedPlay {
   }
 
   void run() {
+    if (sound_ && !sound_->playing()) say(media::SoundDevice::kNoDeviceLine, wallSeconds());
     view_.show(game_.picture(), messages_.lines());
     while (!ending_) {
       handleEvents();
@@ -91,6 +93,14 @@ class WindowedPlay {
     if (sound_) pacer_.shift(sound_->paceCorrection());
     takeMessages(now);
     if (game_.picture().fresh) toShow_ = true;
+  }
+
+  // A line of the window's own, on the standard output as the game's are, and
+  // in the window.
+  void say(const char* line, double now) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+    messages_.add(line, now);
   }
 
   void takeMessages(double now) {
@@ -200,9 +210,7 @@ class WindowedPlay {
         paused_ = !paused_;
         if (paused_) {
           if (sound_) sound_->pause();
-          std::printf("%s\n", kPausedLine);
-          std::fflush(stdout);
-          messages_.add(kPausedLine, now);
+          say(kPausedLine, now);
         } else {
           pacer_.restart(now);
         }
