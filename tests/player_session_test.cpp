@@ -186,6 +186,37 @@ TEST_F(PlayerSession, StatesInSlotsBesideTheRom) {
   EXPECT_GT(vanto::testing::acLevel(left), 0.05);
 }
 
+// The flash ROM's picture changes at every frame: a state loaded is shown at
+// once, with no refresh after it (as while paused), and the screenshot then
+// takes that picture, the one the window shows.
+TEST_F(PlayerSession, ALoadedStateIsShownAtOnceAndTheScreenshotTakesIt) {
+  auto game = open("flash");
+  ASSERT_TRUE(game);
+  const auto shown = [&game] {
+    const nirk::player::Picture picture = game->picture();
+    return std::vector<std::uint32_t>(
+        picture.pixels, picture.pixels + static_cast<std::size_t>(picture.width) * picture.height);
+  };
+  for (int i = 0; i < 5; ++i) game->runRefresh(0);
+  ASSERT_TRUE(game->saveState(1));
+  game->runRefresh(0);
+  const std::vector<std::uint32_t> fromTheState = shown();
+  game->runRefresh(0);
+  ASSERT_NE(shown(), fromTheState) << "the ROM's picture changes at every frame";
+
+  ASSERT_TRUE(game->loadState(1));
+  EXPECT_EQ(shown(), fromTheState);
+  EXPECT_TRUE(game->picture().fresh);
+  ASSERT_TRUE(game->saveScreenshot());
+  const std::optional<vanto::testing::Picture> shot =
+      vanto::testing::readPicture(temp_ / "flash-0.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->pixels, fromTheState);
+  // The game goes on from the state itself: its next picture is the same.
+  game->runRefresh(0);
+  EXPECT_EQ(shown(), fromTheState);
+}
+
 TEST_F(PlayerSession, ScreenshotsBesideTheRomNeverReplaceOne) {
   auto game = open("plain");
   ASSERT_TRUE(game);

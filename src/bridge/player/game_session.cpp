@@ -311,10 +311,27 @@ bool GameSession::loadState(int slot) {
   const std::optional<std::vector<std::uint8_t>> state = readStateSlot(p.romPath, slot, error);
   const bool loaded = state && p.core->loadState(*state);
   if (state && !loaded) error = "o núcleo não o aceitou";
+  if (loaded) showLoadedState(*state);
   p.messages.say(loaded
                      ? "Estado " + std::to_string(slot) + " carregado"
                      : "Não foi possível carregar o estado " + std::to_string(slot) + ": " + error);
   return loaded;
+}
+
+// A core draws its picture only as it runs, so the one shown would still be
+// the game's from before the state, also while paused, and a screenshot would
+// take that. One frame is run from the state, its sound dropped, for the
+// picture the game shows next; the state is then put back, so that the game
+// goes on from exactly where it was saved.
+void GameSession::showLoadedState(const std::vector<std::uint8_t>& state) {
+  Parts& p = *parts_;
+  p.core->runFrame(0);
+  p.coreSound.clear();
+  p.core->takeSound(p.coreSound);
+  p.coreSound.clear();
+  p.core->loadState(state);
+  if (p.core->picture().width > 0) p.composer->compose(p.core->picture());
+  p.fresh = true;
 }
 
 bool GameSession::saveScreenshot() {

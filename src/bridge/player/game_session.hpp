@@ -84,11 +84,12 @@ class WindowedGame {
 
   virtual bool soundOn() const = 0;             // false with -sound 0: open no device
   virtual bool controllersIgnored() const = 0;  // -nojoy
-  virtual std::string title() const = 0;        // the ROM header's title, for the window
+  virtual std::string title() const = 0;        // the ROM header's title (or file's name)
 
-  // States in slots 1 to 9, files beside the ROM; the screenshot is a PNG of
-  // picture() beside the ROM. Each says how it went through takeMessages()
-  // and answers whether it worked.
+  // States in slots 1 to 9, files beside the ROM; a loaded state's picture is
+  // picture() at once, paused or not. The screenshot is a PNG of picture(),
+  // what the window shows, beside the ROM. Each says how it went through
+  // takeMessages() and answers whether it worked.
   virtual bool saveState(int slot) = 0;
   virtual bool loadState(int slot) = 0;
   virtual bool saveScreenshot() = 0;
@@ -135,6 +136,8 @@ class GameSession final : public WindowedGame {
   struct Parts;  // the session's insides, in game_session.cpp
 
  private:
+  void showLoadedState(const std::vector<std::uint8_t>& state);
+
   explicit GameSession(std::unique_ptr<Parts> parts);
   std::unique_ptr<Parts> parts_;
 };
