@@ -47,11 +47,11 @@ long long nowNs() {
 class Watched final : public nirk::player::WindowedGame {
  public:
   explicit Watched(nirk::player::GameSession& game) : game_(game) {}
-  void runRefresh(nirk::player::PadState pad) override {
+  void runRefresh(nirk::player::PadState pad, double now) override {
     const bool held = (pad & nirk::player::kPadA) != 0;
     if (held && !heldBefore) reachedNs = nowNs();
     heldBefore = held;
-    game_.runRefresh(pad);
+    game_.runRefresh(pad, now);
   }
   void takeSound(std::vector<std::int16_t>& samples) override {
     const std::size_t from = samples.size();

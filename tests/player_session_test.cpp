@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -44,7 +43,7 @@ class PlayerSession : public ::testing::Test {
                                                                               int refreshes) {
     std::vector<std::int16_t> sound;
     for (int i = 0; i < refreshes; ++i) {
-      game.runRefresh(pad);
+      game.runRefresh(pad, i / 60.0);
       game.takeSound(sound);
     }
     std::vector<std::int16_t> left, right;
@@ -85,7 +84,7 @@ TEST_F(PlayerSession, EveryRefreshBringsItsShareOfASecond) {
   std::vector<std::int16_t> sound;
   std::size_t total = 0;
   for (int i = 1; i <= 700; ++i) {
-    game->runRefresh(0);
+    game->runRefresh(0, i / 60.0);
     sound.clear();
     game->takeSound(sound);
     total += sound.size() / 2;
@@ -109,7 +108,7 @@ TEST_F(PlayerSession, UpShowsThePictureEveryNthRefresh) {
     auto game = open("plain", c.switches);
     ASSERT_TRUE(game);
     for (std::size_t i = 0; i < c.fresh.size(); ++i) {
-      game->runRefresh(0);
+      game->runRefresh(0, i / 60.0);
       EXPECT_EQ(game->picture().fresh, c.fresh[i])
           << (c.switches.empty() ? "" : c.switches[1]) << " refresh " << i;
     }
@@ -220,7 +219,7 @@ TEST_F(PlayerSession, ALoadedStateIsShownAtOnceAndTheScreenshotTakesIt) {
 TEST_F(PlayerSession, ScreenshotsBesideTheRomNeverReplaceOne) {
   auto game = open("plain");
   ASSERT_TRUE(game);
-  game->runRefresh(0);
+  game->runRefresh(0, 0);
   EXPECT_TRUE(game->saveScreenshot());
   EXPECT_TRUE(game->saveScreenshot());
   EXPECT_EQ(game->takeMessages(),
@@ -242,14 +241,15 @@ TEST_F(PlayerSession, TheLinesSaidAtTheStartWaitForTheWindow) {
   EXPECT_TRUE(game->takeMessages().empty()) << "each is given once";
 }
 
-// While the game runs, a changed save is written within a second or so,
-// before any end: a kill loses no more than that.
+// While the game runs, a changed save is written once a second has passed on
+// the caller's clock, before any end: a kill loses no more than that.
 TEST_F(PlayerSession, AChangedSaveIsWrittenWhileTheGamePlays) {
   auto game = open("save");
   ASSERT_TRUE(game);
   const fs::path save = temp_ / "save.sav";
-  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!fs::exists(save) && std::chrono::steady_clock::now() < giveUp) game->runRefresh(0);
+  for (int i = 0; i < 5; ++i) game->runRefresh(0, 0.9 * i / 4);  // the game writes its memory
+  EXPECT_FALSE(fs::exists(save)) << "not within the first second";
+  game->runRefresh(0, 1.0);
   ASSERT_TRUE(fs::exists(save));
   EXPECT_EQ(fs::file_size(save), 8192u);
   EXPECT_TRUE(game->takeMessages().empty());
@@ -260,8 +260,8 @@ TEST_F(PlayerSession, AChangedSaveIsWrittenWhileTheGamePlays) {
 TEST_F(PlayerSession, ASaveThatKeepsFailingIsSaidOnce) {
   auto game = open("save");
   ASSERT_TRUE(game);
-  fs::create_directories(temp_ / "save.sav");       // in the way of the file
-  for (int i = 0; i < 5; ++i) game->runRefresh(0);  // the game writes its save memory
+  fs::create_directories(temp_ / "save.sav");          // in the way of the file
+  for (int i = 0; i < 5; ++i) game->runRefresh(0, 0);  // the game writes its save memory
   for (int i = 0; i < 3; ++i) game->flushBattery();
   const std::vector<std::string> lines = game->takeMessages();
   ASSERT_EQ(lines.size(), 1u);

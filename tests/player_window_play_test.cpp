@@ -44,7 +44,7 @@ class ScriptedGame : public WindowedGame {
     height_ = height;
   }
 
-  void runRefresh(PadState pad) override {
+  void runRefresh(PadState pad, double) override {
     pads.push_back(pad);
     if (!subsystemsSeen) {
       audioSeen = SDL_WasInit(SDL_INIT_AUDIO);

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -41,7 +40,23 @@ struct GameSession::Parts {
   std::vector<std::int16_t> soundReady;
   bool fresh = false;
   int exitStatus = 0;
-  std::chrono::steady_clock::time_point lastBatteryCheck = std::chrono::steady_clock::now();
+  std::optional<double> lastBatteryCheck;  // on the caller's clock
+
+  // The steps of opening, in order. One that can fail answers why: the line
+  // for the player's screen and nirk's exit status.
+  struct Refusal {
+    std::string error;
+    int exitStatus = 1;
+  };
+  using Step = std::optional<Refusal>;
+  Step chooseRom();
+  Step readRom(std::optional<RomImage>& rom);
+  Step startCore(const RomImage& rom);
+  void addCheats();
+  void sayWhatHasNoEffect();
+  void setFrame();
+  void setPace();
+  void loadBattery();
 
   void passOnCoreLog() {
     // The core's own words are in English and for whoever debugs it: the
@@ -51,13 +66,6 @@ struct GameSession::Parts {
 };
 
 namespace {
-
-Opening failure(std::string error, int status) {
-  Opening opening;
-  opening.error = std::move(error);
-  opening.exitStatus = status;
-  return opening;
-}
 
 // "Também servem: A, B e mais 3": the other matches on one line of the screen.
 std::string othersLine(const std::vector<std::string>& others) {
@@ -119,70 +127,110 @@ Opening GameSession::open(const PlayRequest& request) {
   p.request.rom = singleSlashes(request.rom);
   for (const std::string& problem : request.problems) p.messages.say(problem);
 
-  if (request.rom.empty()) {
+  std::optional<RomImage> rom;
+  Parts::Step refused = p.chooseRom();
+  if (!refused) refused = p.readRom(rom);
+  if (!refused) refused = p.startCore(*rom);
+  if (refused) {
+    Opening opening;
+    opening.error = std::move(refused->error);
+    opening.exitStatus = refused->exitStatus;
+    return opening;
+  }
+  p.addCheats();
+  p.sayWhatHasNoEffect();
+  p.setFrame();
+  p.setPace();
+  p.loadBattery();
+  p.passOnCoreLog();
+
+  Opening opening;
+  opening.session.reset(new GameSession(std::move(parts)));
+  return opening;
+}
+
+// The typed name to the one ROM file it means. A folder is refused here,
+// before the lookup could take its name for a pattern; the lookup itself
+// finds only files.
+GameSession::Parts::Step GameSession::Parts::chooseRom() {
+  const std::string& typed = request.rom;
+  if (typed.empty()) {
     // What an untouched front-end sends: "nirk " alone.
-    return failure("Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".", 1);
+    return Refusal{"Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".", 1};
   }
   struct stat info {};
-  const std::string& romArgument = p.request.rom;
-  if (::stat(romArgument.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return failure("A ROM é uma pasta, não um arquivo: " + romArgument, 1);
+  if (::stat(typed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    return Refusal{"A ROM é uma pasta, não um arquivo: " + typed, 1};
   }
-  const std::optional<RomChoice> choice = findRom(romArgument);
-  if (!choice) return failure("ROM não encontrada: " + romArgument, 1);
+  const std::optional<RomChoice> choice = findRom(typed);
+  if (!choice) return Refusal{"ROM não encontrada: " + typed, 1};
   if (choice->chosen) {
-    p.messages.say("ROM escolhida: " + choice->file.substr(choice->file.find_last_of('/') + 1));
-    if (!choice->others.empty()) p.messages.say(othersLine(choice->others));
+    messages.say("ROM escolhida: " + choice->file.substr(choice->file.find_last_of('/') + 1));
+    if (!choice->others.empty()) messages.say(othersLine(choice->others));
   }
-  p.romPath = choice->file;
+  romPath = choice->file;
+  return std::nullopt;
+}
 
+// The file, its header's checks and its title.
+GameSession::Parts::Step GameSession::Parts::readRom(std::optional<RomImage>& rom) {
   std::string error;
-  std::optional<RomImage> rom = readRomImage(p.romPath, error);
-  if (!rom) return failure(error, 1);
+  rom = readRomImage(romPath, error);
+  if (!rom) return Refusal{error, 1};
   if (!rom->headerChecksumGood && !request.noChecksum) {
-    return failure("Soma de verificação do cabeçalho errada: o Game Boy recusaria " + p.romPath +
+    return Refusal{"Soma de verificação do cabeçalho errada: o Game Boy recusaria " + romPath +
                        " (-nocrc joga assim mesmo)",
-                   1);
+                   1};
   }
   if (!rom->globalChecksumGood && !request.noChecksum) {
-    p.messages.say("Aviso: soma de verificação global errada em " + p.romPath);
+    messages.say("Aviso: soma de verificação global errada em " + romPath);
   }
   // Homebrew and test ROMs often leave the header's title blank: the window is
   // then named after the file.
-  p.title = rom->title.empty() ? std::filesystem::path(p.romPath).stem().string() : rom->title;
+  title = rom->title.empty() ? std::filesystem::path(romPath).stem().string() : rom->title;
+  return std::nullopt;
+}
 
+// The core found, opened and given the game as the model it is to be.
+GameSession::Parts::Step GameSession::Parts::startCore(const RomImage& rom) {
   const std::vector<std::string> folders = coreFolders();
   const std::optional<std::string> corePath = locateCore(folders);
   if (!corePath) {
-    return failure("Nenhum núcleo de Game Boy encontrado: procurei " + folderList(kCoreFiles) +
+    return Refusal{"Nenhum núcleo de Game Boy encontrado: procurei " + folderList(kCoreFiles) +
                        " em " + folderList(folders),
-                   127);
+                   127};
   }
-  p.core = GameCore::open(*corePath, error);
-  if (!p.core) return failure("Não foi possível abrir o núcleo " + *corePath + ": " + error, 127);
-  const CoreModel model = chooseModel(*rom, request.noColour, request.noSuperGameBoy);
-  if (!p.core->loadGame(p.romPath, rom->bytes, model, error)) {
-    p.passOnCoreLog();
-    return failure(error, 1);
+  std::string error;
+  core = GameCore::open(*corePath, error);
+  if (!core) return Refusal{"Não foi possível abrir o núcleo " + *corePath + ": " + error, 127};
+  const CoreModel model = chooseModel(rom, request.noColour, request.noSuperGameBoy);
+  if (!core->loadGame(romPath, rom.bytes, model, error)) {
+    passOnCoreLog();
+    return Refusal{error, 1};
   }
-  if (model != CoreModel::GameBoy && !p.core->canBe(model)) {
+  if (model != CoreModel::GameBoy && !core->canBe(model)) {
     // Gambatte has no Super Game Boy: such a game plays as it would on the
     // plain Game Boy.
-    std::fprintf(stderr, "nirk: %s não emula o %s\n", p.core->name().c_str(),
+    std::fprintf(stderr, "nirk: %s não emula o %s\n", core->name().c_str(),
                  modelName(model).c_str());
   }
+  return std::nullopt;
+}
 
+void GameSession::Parts::addCheats() {
   const CheatCodes cheats = readCheatCodes(request.cheats);
   for (const std::string& code : cheats.invalid) {
-    p.messages.say("Código de trapaça inválido, ignorado: " + code);
+    messages.say("Código de trapaça inválido, ignorado: " + code);
   }
   for (unsigned i = 0; i < cheats.valid.size(); ++i) {
-    if (!p.core->addCheat(i, cheats.valid[i])) {
-      p.messages.say("O núcleo " + p.core->name() +
-                     " recusou o código de trapaça, ignorado: " + cheats.valid[i]);
+    if (!core->addCheat(i, cheats.valid[i])) {
+      messages.say("O núcleo " + core->name() +
+                   " recusou o código de trapaça, ignorado: " + cheats.valid[i]);
     }
   }
+}
 
+void GameSession::Parts::sayWhatHasNoEffect() {
   std::vector<std::string> withoutEffect;
   if (request.backgroundCapture) withoutEffect.push_back("-csw");
   if (request.twoPlayers) withoutEffect.push_back("-2p");
@@ -191,47 +239,51 @@ Opening GameSession::open(const PlayRequest& request) {
     std::string line = "Sem efeito neste motor: ";
     for (std::size_t i = 0; i < withoutEffect.size(); ++i)
       line += (i ? ", " : "") + withoutEffect[i];
-    p.messages.say(line);
+    messages.say(line);
   }
+}
 
+// The video mode's frame, with the background when the mode shows one.
+void GameSession::Parts::setFrame() {
   std::optional<Image> background;
   if (!request.background.empty() && modeShowsBackground(request.videoMode)) {
     const std::string file = backgroundFile(request.background);
+    std::string error;
     background = readPicture(file, error);
     if (!background) {
-      p.messages.say("Não foi possível ler o fundo " + file + " (" + error +
-                     "): o jogo segue sem ele");
+      messages.say("Não foi possível ler o fundo " + file + " (" + error +
+                   "): o jogo segue sem ele");
     }
   }
-  p.composer.emplace(request.videoMode, std::move(background));
+  composer.emplace(request.videoMode, std::move(background));
+}
 
-  // The game's clock runs ifreq x vp cycles a second: at each refresh, vp
-  // cycles' worth of the core's frames are due, and its sound stretches to
-  // fill the refresh's share of a second.
-  const double coreFps = p.core->framesPerSecond();
-  const double coreRate = p.core->sampleRate();
-  p.framesPerRefresh = request.vblankPeriod * coreFps / kMachineClock;
+// The game's clock runs ifreq x vp cycles a second: at each refresh, vp
+// cycles' worth of the core's frames are due, and its sound stretches to
+// fill the refresh's share of a second.
+void GameSession::Parts::setPace() {
+  const double coreFps = core->framesPerSecond();
+  const double coreRate = core->sampleRate();
+  framesPerRefresh = request.vblankPeriod * coreFps / kMachineClock;
   const double speed = gameSpeed(request);
   const double samplesPerFrame = coreRate / coreFps;
   const int lead = static_cast<int>(std::ceil(2 * samplesPerFrame));
   // Room for the lead, the most frames a refresh can bring, and as much again.
   const int backlog =
-      lead + static_cast<int>(2 * (std::ceil(p.framesPerRefresh) + 2) * samplesPerFrame);
-  p.sound.emplace(coreRate * speed / kSoundRate, lead, backlog, request.stereo, request.volume,
-                  !request.soundOff);
+      lead + static_cast<int>(2 * (std::ceil(framesPerRefresh) + 2) * samplesPerFrame);
+  sound.emplace(coreRate * speed / kSoundRate, lead, backlog, request.stereo, request.volume,
+                !request.soundOff);
+}
 
-  std::span<std::uint8_t> memory = p.core->batteryMemory();
-  if (!memory.empty()) {
-    p.battery.emplace(besideRom(p.romPath, ".sav"));
-    if (!p.battery->load(memory, error)) {
-      p.messages.say("Não foi possível ler o save " + p.battery->path() + ": " + error);
-    }
+// The cartridge's battery save beside the ROM, for a game that has one.
+void GameSession::Parts::loadBattery() {
+  std::span<std::uint8_t> memory = core->batteryMemory();
+  if (memory.empty()) return;
+  battery.emplace(besideRom(romPath, ".sav"));
+  std::string error;
+  if (!battery->load(memory, error)) {
+    messages.say("Não foi possível ler o save " + battery->path() + ": " + error);
   }
-  p.passOnCoreLog();
-
-  Opening opening;
-  opening.session.reset(new GameSession(std::move(parts)));
-  return opening;
 }
 
 GameSession::GameSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
@@ -240,7 +292,7 @@ GameSession::~GameSession() {
   flushBattery();
 }
 
-void GameSession::runRefresh(PadState pad) {
+void GameSession::runRefresh(PadState pad, double now) {
   Parts& p = *parts_;
   p.framesOwed += p.framesPerRefresh;
   while (p.framesOwed >= 1) {
@@ -262,8 +314,8 @@ void GameSession::runRefresh(PadState pad) {
   p.fresh = (p.refreshes - 1) % period == 0;
   if (p.fresh && p.core->picture().width > 0) p.composer->compose(p.core->picture());
 
-  const auto now = std::chrono::steady_clock::now();
-  if (p.battery && now - p.lastBatteryCheck >= std::chrono::seconds(1)) {
+  if (!p.lastBatteryCheck) p.lastBatteryCheck = now;
+  if (p.battery && now - *p.lastBatteryCheck >= 1.0) {
     p.lastBatteryCheck = now;
     flushBattery();
   }

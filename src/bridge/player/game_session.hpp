@@ -11,7 +11,7 @@
 //   // window title: game.title(); sound device only when game.soundOn();
 //   // game controllers only when !game.controllersIgnored()
 //   every 1 / game.refreshRate() seconds (as fast as possible when game.noDelay()):
-//     game.runRefresh(padBits);              // player 1's buttons, PadButton bits
+//     game.runRefresh(padBits, now);         // player 1's buttons, PadButton bits
 //     if (game.picture().fresh) show game.picture();
 //     game.takeSound(samples);               // queue them on the device
 //     for (const std::string& m : game.takeMessages()) show m for 3 s;
@@ -66,7 +66,9 @@ class WindowedGame {
   // One refresh of the display: runs the core's frames due at this refresh
   // (none, one or more, after -ifreq and -vp) with `pad` held, and writes the
   // battery save when it changed and a second has passed since the last write.
-  virtual void runRefresh(PadState pad) = 0;
+  // `now` is the caller's clock, in seconds: the window's wall clock, the
+  // headless run's game time.
+  virtual void runRefresh(PadState pad, double now) = 0;
 
   // The frame to show; valid until the next runRefresh. Before the first
   // refresh it is the frame with its background and a black game area.
@@ -118,7 +120,7 @@ class GameSession final : public WindowedGame {
   GameSession(const GameSession&) = delete;
   GameSession& operator=(const GameSession&) = delete;
 
-  void runRefresh(PadState pad) override;
+  void runRefresh(PadState pad, double now) override;
   Picture picture() const override;
   void takeSound(std::vector<std::int16_t>& samples) override;
   double refreshRate() const override;

@@ -83,8 +83,10 @@ int playHeadless(GameSession& game, const HeadlessRun& run) {
   // What the window would show: the frame before any refresh, then the last
   // fresh picture.
   Image shown = copyOf(game.picture());
+  // The run's clock is the game's own: the same run writes the same saves
+  // however fast the machine is.
   for (long i = 0; i < run.refreshes; ++i) {
-    game.runRefresh(0);
+    game.runRefresh(0, static_cast<double>(i) / game.refreshRate());
     sound.clear();
     game.takeSound(sound);
     if (wav) wav->append(sound);

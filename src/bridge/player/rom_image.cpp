@@ -1,7 +1,6 @@
 #include "bridge/player/rom_image.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,11 +77,6 @@ RomImage describeRom(std::vector<std::uint8_t> bytes) {
 }
 
 std::optional<RomImage> readRomImage(const std::string& path, std::string& error) {
-  struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    error = "A ROM é uma pasta, não um arquivo: " + path;
-    return std::nullopt;
-  }
   bool tooLarge = false;
   std::optional<std::vector<std::uint8_t>> bytes = readWhole(path, tooLarge);
   if (!bytes) {

@@ -85,7 +85,7 @@ class WindowedPlay {
     // The refreshes that fill the sound queue before the device plays come at
     // once; the grid starts after them.
     if (sound_ && sound_->priming()) pacer_.restart(now);
-    game_.runRefresh(pad);
+    game_.runRefresh(pad, now);
     samples_.clear();
     game_.takeSound(samples_);
     if (sound_) sound_->feed(samples_, ahead);
