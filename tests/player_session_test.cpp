@@ -196,11 +196,11 @@ TEST_F(PlayerSession, ALoadedStateIsShownAtOnceAndTheScreenshotTakesIt) {
     return std::vector<std::uint32_t>(
         picture.pixels, picture.pixels + static_cast<std::size_t>(picture.width) * picture.height);
   };
-  for (int i = 0; i < 5; ++i) game->runRefresh(0);
+  for (int i = 0; i < 5; ++i) game->runRefresh(0, 0);
   ASSERT_TRUE(game->saveState(1));
-  game->runRefresh(0);
+  game->runRefresh(0, 0);
   const std::vector<std::uint32_t> fromTheState = shown();
-  game->runRefresh(0);
+  game->runRefresh(0, 0);
   ASSERT_NE(shown(), fromTheState) << "the ROM's picture changes at every frame";
 
   ASSERT_TRUE(game->loadState(1));
@@ -212,7 +212,7 @@ TEST_F(PlayerSession, ALoadedStateIsShownAtOnceAndTheScreenshotTakesIt) {
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->pixels, fromTheState);
   // The game goes on from the state itself: its next picture is the same.
-  game->runRefresh(0);
+  game->runRefresh(0, 0);
   EXPECT_EQ(shown(), fromTheState);
 }
 
