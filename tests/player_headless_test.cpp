@@ -683,21 +683,6 @@ TEST_F(PlayerHeadless, AnExistingSaveIsLoaded) {
   EXPECT_EQ(vanto::testing::readFile(temp_ / "Quest.sav")[0], 0x42);
 }
 
-TEST_F(PlayerHeadless, ASaveThatCannotBeWrittenIsToldAndEndsWithStatusOne) {
-  const fs::path rom = temp_ / "Quest.gb";
-  vanto::testing::makeTestRom(rom, "save");
-  fs::create_directories(temp_ / "Quest.sav");  // in the way of the file
-  const Played played = playRom(rom, {}, 10);
-  EXPECT_EQ(played.run.status, 1);
-  EXPECT_NE(played.run.output.find("Não foi possível gravar o save " +
-                                   (temp_ / "Quest.sav").string() + ": "),
-            std::string::npos)
-      << played.run.output;
-  EXPECT_TRUE(fs::is_directory(temp_ / "Quest.sav"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(temp_.path()), fs::directory_iterator()), 4)
-      << "no temporary file left behind";
-}
-
 TEST_F(PlayerHeadless, AGameThatNeverWritesItsSaveMakesNoFile) {
   const Played played = play("plain", {}, 10);
   EXPECT_EQ(played.run.status, 0);

@@ -173,9 +173,9 @@ TEST_F(PlayerSession, StatesInSlotsBesideTheRom) {
                 "Não foi possível carregar o estado 4: nenhum estado salvo nesse espaço"});
   vanto::testing::writeFile(temp_ / "joypad.ss5", "not a state");
   EXPECT_FALSE(game->loadState(5));
-  EXPECT_EQ(
-      game->takeMessages(),
-      std::vector<std::string>{"Não foi possível carregar o estado 5: o núcleo não o aceitou"});
+  EXPECT_EQ(game->takeMessages(),
+            std::vector<std::string>{
+                "Não foi possível carregar o estado 5: não é um estado deste núcleo"});
   EXPECT_FALSE(game->saveState(10));
   EXPECT_EQ(
       game->takeMessages(),

@@ -25,6 +25,11 @@
 //   joypad-save the joypad echo on the save's cartridge, after the save's count
 //   flash       the background palette turned over at every VBLANK, so the
 //               whole screen changes at every frame (for the benchmarks)
+//
+//   make_test_rom OUTPUT.gb cartridge TYPE RAM
+//
+// The save's code on a cartridge of header type TYPE with RAM-size byte RAM
+// (both in hex, "0x20"): for trying every kind of cartridge on a core.
 
 #include <algorithm>
 #include <cstdint>
@@ -130,11 +135,14 @@ Bytes codeFor(const std::string& kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 && argc != 3) {
-    std::fprintf(stderr, "usage: make_test_rom OUTPUT.gb [KIND]\n");
+  const bool cartridge = argc == 5 && std::string(argv[2]) == "cartridge";
+  if (argc != 2 && argc != 3 && !cartridge) {
+    std::fprintf(stderr,
+                 "usage: make_test_rom OUTPUT.gb [KIND]\n"
+                 "       make_test_rom OUTPUT.gb cartridge TYPE RAM\n");
     return 2;
   }
-  const std::string kind = argc == 3 ? argv[2] : "plain";
+  const std::string kind = cartridge ? "save" : argc == 3 ? argv[2] : "plain";
   const std::vector<std::string> kinds = {
       "plain", "tone",     "cheat",      "joypad",     "colour", "dual",        "mono",
       "sgb",   "sgb-dual", "bad-header", "bad-global", "save",   "joypad-save", "flash"};
@@ -159,6 +167,10 @@ int main(int argc, char** argv) {
   rom[0x147] = battery ? 0x03 : 0x00;  // MBC1 with battery-backed RAM, or ROM only
   rom[0x148] = 0x00;                   // 32 KiB
   rom[0x149] = battery ? 0x02 : 0x00;  // 8 KiB of RAM, or none
+  if (cartridge) {
+    rom[0x147] = static_cast<std::uint8_t>(std::stoul(argv[3], nullptr, 16));
+    rom[0x149] = static_cast<std::uint8_t>(std::stoul(argv[4], nullptr, 16));
+  }
   const Bytes code = codeFor(kind);
   std::copy(code.begin(), code.end(), rom.begin() + 0x150);
 

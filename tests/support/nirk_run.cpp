@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -81,9 +82,22 @@ NirkRun runNirkAlone(const std::filesystem::path& workingDirectory,
   return runProgram(NIRK_BRIDGE_PATH, args, environment, false, workingDirectory);
 }
 
+NirkRun runHelper(const std::string& name, const std::vector<std::string>& args) {
+  return runProgram(VANTO_BINARY_DIR "/test-helpers/" + name, args, {});
+}
+
 void makeTestRom(const std::filesystem::path& file, const std::string& kind) {
   const NirkRun made =
       runProgram(VANTO_BINARY_DIR "/test-helpers/make_test_rom", {file.string(), kind}, {});
+  ASSERT_EQ(made.status, 0) << made.output;
+}
+
+void makeCartridgeRom(const std::filesystem::path& file, unsigned type, unsigned ram) {
+  char hex[2][8];
+  std::snprintf(hex[0], sizeof hex[0], "0x%02X", type);
+  std::snprintf(hex[1], sizeof hex[1], "0x%02X", ram);
+  const NirkRun made = runProgram(VANTO_BINARY_DIR "/test-helpers/make_test_rom",
+                                  {file.string(), "cartridge", hex[0], hex[1]}, {});
   ASSERT_EQ(made.status, 0) << made.output;
 }
 

@@ -26,8 +26,14 @@ NirkRun runNirkAlone(const std::filesystem::path& workingDirectory,
                      const std::vector<std::string>& args,
                      const std::vector<std::string>& environment);
 
+// Runs the test helper `name` (tests/helpers/NAME.cpp) with `args`; its
+// status is -1 when a signal ended it.
+NirkRun runHelper(const std::string& name, const std::vector<std::string>& args);
+
 // Writes one of the ROM maker's kinds (tests/helpers/make_test_rom.cpp).
 void makeTestRom(const std::filesystem::path& file, const std::string& kind);
+// The save's ROM on a cartridge of header type `type` with RAM-size byte `ram`.
+void makeCartridgeRom(const std::filesystem::path& file, unsigned type, unsigned ram);
 
 // Whether nirk finds a core on this machine, and a message for a skip.
 std::optional<std::string> foundCore();

@@ -1,13 +1,23 @@
 #include "bridge/player/battery_save.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include "bridge/player/atomic_file.hpp"
 #include "bridge/player/system_reason.hpp"
 
 namespace nirk::player {
+namespace {
+
+// Far more than any cartridge holds with anything another emulator adds; a
+// longer file is no save of ours, and is left alone.
+constexpr std::size_t kLargestSave = 4 * 1024 * 1024;
+
+}  // namespace
 
 std::string besideRom(const std::string& romPath, const std::string& extension) {
   const std::size_t slash = romPath.find_last_of('/');
@@ -19,23 +29,39 @@ std::string besideRom(const std::string& romPath, const std::string& extension) 
 
 bool BatterySave::load(std::span<std::uint8_t> memory, std::string& error) {
   written_.assign(memory.begin(), memory.end());
-  std::FILE* file = std::fopen(path_.c_str(), "rb");
-  if (!file) {
-    if (errno == ENOENT) return true;
-    error = systemReason(errno);
-    return false;
+  const int fd = ::open(readFrom_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return true;
+  struct stat info {};
+  std::vector<std::uint8_t> bytes;
+  int failure = fd < 0 ? errno : 0;
+  if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? systemReason(EISDIR) : "não é um arquivo comum";
+  } else if (fd >= 0) {
+    std::uint8_t chunk[65536];
+    for (;;) {
+      const ssize_t got = ::read(fd, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) failure = errno;
+      if (got <= 0) break;
+      bytes.insert(bytes.end(), chunk, chunk + got);
+      if (bytes.size() > kLargestSave) {
+        error = "o arquivo é grande demais para um save";
+        break;
+      }
+    }
   }
-  std::vector<std::uint8_t> bytes(memory.size());
-  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) {
-    error = systemReason(EIO);
+  if (fd >= 0) ::close(fd);
+  if (failure != 0) error = systemReason(failure);
+  if (!error.empty()) {
+    memoryOnly_ = true;
     return false;
   }
   // A shorter file (another emulator's, say) fills what it has; the rest
-  // stays as the game starts it.
-  std::copy_n(bytes.begin(), got, memory.begin());
+  // stays as the game starts it. A longer one keeps what lies past the
+  // cartridge's memory for the next write.
+  const std::size_t used = std::min(bytes.size(), memory.size());
+  std::copy_n(bytes.begin(), used, memory.begin());
+  beyond_.assign(bytes.begin() + static_cast<std::ptrdiff_t>(used), bytes.end());
   written_.assign(memory.begin(), memory.end());
   return true;
 }
@@ -45,7 +71,13 @@ bool BatterySave::changed(std::span<const std::uint8_t> memory) const {
 }
 
 bool BatterySave::write(std::span<const std::uint8_t> memory, std::string& error) {
-  if (!replaceFile(path_, memory, error)) return false;
+  if (memoryOnly_) {
+    error = "o save que lá está não pôde ser lido";
+    return false;
+  }
+  std::vector<std::uint8_t> bytes(memory.begin(), memory.end());
+  bytes.insert(bytes.end(), beyond_.begin(), beyond_.end());
+  if (!replaceFile(path_, bytes, error)) return false;
   written_.assign(memory.begin(), memory.end());
   return true;
 }

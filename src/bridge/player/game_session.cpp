@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -9,12 +10,14 @@
 
 #include "bridge/player/battery_save.hpp"
 #include "bridge/player/cheat_codes.hpp"
+#include "bridge/player/core_choice.hpp"
 #include "bridge/player/engine/core_locator.hpp"
 #include "bridge/player/engine/game_core.hpp"
 #include "bridge/player/message_log.hpp"
 #include "bridge/player/picture_files.hpp"
 #include "bridge/player/rom_image.hpp"
 #include "bridge/player/sound_path.hpp"
+#include "bridge/player/state_container.hpp"
 #include "bridge/player/state_files.hpp"
 #include "bridge/player/video_frame.hpp"
 #include "bridge/rom_lookup.hpp"
@@ -32,6 +35,8 @@ struct GameSession::Parts {
   std::optional<FrameComposer> composer;
   std::optional<SoundPath> sound;
   std::optional<BatterySave> battery;
+  StateOwner stateOwner;
+  CartridgeMemory cartridge;
   std::vector<std::int16_t> coreSound;
   double framesPerRefresh = 1;  // core frames due each refresh
   double framesOwed = 0;
@@ -194,20 +199,19 @@ GameSession::Parts::Step GameSession::Parts::readRom(std::optional<RomImage>& ro
 // The core found, opened and given the game as the model it is to be.
 GameSession::Parts::Step GameSession::Parts::startCore(const RomImage& rom) {
   const std::vector<std::string> folders = coreFolders();
-  const std::optional<std::string> corePath = locateCore(folders);
-  if (!corePath) {
+  const std::vector<std::string> corePaths = locateCores(folders);
+  if (corePaths.empty()) {
     return Refusal{"Nenhum núcleo de Game Boy encontrado: procurei " + folderList(kCoreFiles) +
                        " em " + folderList(folders),
                    127};
   }
-  std::string error;
-  core = GameCore::open(*corePath, error);
-  if (!core) return Refusal{"Não foi possível abrir o núcleo " + *corePath + ": " + error, 127};
   const CoreModel model = chooseModel(rom, request.noColour, request.noSuperGameBoy);
-  if (!core->loadGame(romPath, rom.bytes, model, error)) {
-    passOnCoreLog();
-    return Refusal{error, 1};
-  }
+  CoreChoice chosen = chooseCore(corePaths, romPath, rom, model);
+  if (!chosen.core) return Refusal{chosen.error, chosen.exitStatus};
+  core = std::move(chosen.core);
+  cartridge = rom.cartridge;
+  stateOwner = {rom.globalChecksum, static_cast<std::uint32_t>(rom.bytes.size()), core->name(),
+                core->stateSize()};
   if (model != CoreModel::GameBoy && !core->canBe(model)) {
     // Gambatte has no Super Game Boy: such a game plays as it would on the
     // plain Game Boy.
@@ -275,14 +279,17 @@ void GameSession::Parts::setPace() {
                 !request.soundOff);
 }
 
-// The cartridge's battery save beside the ROM, for a game that has one.
+// The cartridge's battery save beside the ROM, for a game that has one. Only
+// a cartridge with a battery keeps its RAM: a core may show the RAM of one
+// without, which no game expects to find again.
 void GameSession::Parts::loadBattery() {
   std::span<std::uint8_t> memory = core->batteryMemory();
-  if (memory.empty()) return;
+  if (!cartridge.battery || memory.empty()) return;
   battery.emplace(besideRom(romPath, ".sav"));
   std::string error;
   if (!battery->load(memory, error)) {
-    messages.say("Não foi possível ler o save " + battery->path() + ": " + error);
+    messages.say("Não foi possível ler o save " + battery->readFrom() + ": " + error +
+                 ". O jogo segue com o save só na memória: nada é gravado sobre ele");
   }
 }
 
@@ -351,7 +358,10 @@ std::string GameSession::title() const {
 bool GameSession::saveState(int slot) {
   Parts& p = *parts_;
   std::string error;
-  const bool saved = writeStateSlot(p.romPath, slot, p.core->saveState(), error);
+  const std::vector<std::uint8_t> state = p.core->saveState();
+  const bool saved = !state.empty()
+                         ? writeStateSlot(p.romPath, slot, packState(p.stateOwner, state), error)
+                         : writeStateSlot(p.romPath, slot, state, error);
   p.messages.say(saved ? "Estado salvo no espaço " + std::to_string(slot)
                        : "Não foi possível salvar o estado " + std::to_string(slot) + ": " + error);
   return saved;
@@ -360,9 +370,21 @@ bool GameSession::saveState(int slot) {
 bool GameSession::loadState(int slot) {
   Parts& p = *parts_;
   std::string error;
-  const std::optional<std::vector<std::uint8_t>> state = readStateSlot(p.romPath, slot, error);
-  const bool loaded = state && p.core->loadState(*state);
-  if (state && !loaded) error = "o núcleo não o aceitou";
+  const std::optional<std::vector<std::uint8_t>> file = readStateSlot(p.romPath, slot, error);
+  std::optional<std::span<const std::uint8_t>> state;
+  if (file) state = unpackState(p.stateOwner, *file, error);
+  bool loaded = false;
+  if (state) {
+    // A core that refuses a state may have taken part of it already, the
+    // battery memory among it: that goes back as it was.
+    const std::span<std::uint8_t> memory = p.core->batteryMemory();
+    const std::vector<std::uint8_t> before(memory.begin(), memory.end());
+    loaded = p.core->loadState(*state);
+    if (!loaded) {
+      std::copy(before.begin(), before.end(), memory.begin());
+      error = "o núcleo não o aceitou";
+    }
+  }
   if (loaded) showLoadedState(*state);
   p.messages.say(loaded
                      ? "Estado " + std::to_string(slot) + " carregado"
@@ -375,7 +397,7 @@ bool GameSession::loadState(int slot) {
 // take that. One frame is run from the state, its sound dropped, for the
 // picture the game shows next; the state is then put back, so that the game
 // goes on from exactly where it was saved.
-void GameSession::showLoadedState(const std::vector<std::uint8_t>& state) {
+void GameSession::showLoadedState(std::span<const std::uint8_t> state) {
   Parts& p = *parts_;
   p.core->runFrame(0);
   p.coreSound.clear();
@@ -396,7 +418,7 @@ bool GameSession::saveScreenshot() {
 
 void GameSession::flushBattery() {
   Parts& p = *parts_;
-  if (!p.battery || !p.core) return;
+  if (!p.battery || !p.core || p.battery->memoryOnly()) return;
   const std::span<std::uint8_t> memory = p.core->batteryMemory();
   if (!p.battery->changed(memory)) return;
   std::string error;
@@ -416,6 +438,9 @@ std::vector<std::string> GameSession::takeMessages() {
 }
 
 int GameSession::exitStatus() const {
+  // A save that could not be read was never written over: the game's
+  // progress since is lost, and the end says so.
+  if (parts_->battery && parts_->battery->memoryOnly()) return 1;
   return parts_->exitStatus;
 }
 

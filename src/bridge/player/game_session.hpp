@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,8 @@ class WindowedGame {
   // stdout when it was said; the window shows them for three seconds.
   virtual std::vector<std::string> takeMessages() = 0;
 
-  // What nirk ends with: 0, or 1 when the last battery write failed.
+  // What nirk ends with: 0, or 1 when the last battery write failed or the
+  // save there was could not be read (and was kept from being written over).
   virtual int exitStatus() const = 0;
 };
 
@@ -138,7 +140,7 @@ class GameSession final : public WindowedGame {
   struct Parts;  // the session's insides, in game_session.cpp
 
  private:
-  void showLoadedState(const std::vector<std::uint8_t>& state);
+  void showLoadedState(std::span<const std::uint8_t> state);
 
   explicit GameSession(std::unique_ptr<Parts> parts);
   std::unique_ptr<Parts> parts_;

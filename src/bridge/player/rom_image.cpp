@@ -72,6 +72,8 @@ RomImage describeRom(std::vector<std::uint8_t> bytes) {
     if (i != 0x14E && i != 0x14F) global = static_cast<std::uint16_t>(global + bytes[i]);
   }
   rom.globalChecksumGood = global == ((bytes[0x14E] << 8) | bytes[0x14F]);
+  rom.globalChecksum = global;
+  rom.cartridge = cartridgeMemory(bytes[0x147], bytes[0x149]);
   rom.bytes = std::move(bytes);
   return rom;
 }

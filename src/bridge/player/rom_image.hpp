@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/player/engine/cartridge_memory.hpp"
 #include "bridge/player/engine/game_core.hpp"
 
 namespace nirk::player {
@@ -15,12 +16,14 @@ inline constexpr std::size_t kLargestRom = 8 * 1024 * 1024;
 
 struct RomImage {
   std::vector<std::uint8_t> bytes;
-  std::string title;                // the header's title, printable ASCII, trimmed
-  bool forColour = false;           // 0x143: 0x80 (also plays on the plain Game Boy) or 0xC0
-  bool colourOnly = false;          // 0x143: 0xC0
-  bool forSuperGameBoy = false;     // 0x146 = 0x03 with the new licensee code 0x33 at 0x14B
-  bool headerChecksumGood = false;  // 0x14D, as the boot ROM checks it
-  bool globalChecksumGood = false;  // 0x14E-0x14F, which nothing on the machine checks
+  std::string title;                 // the header's title, printable ASCII, trimmed
+  bool forColour = false;            // 0x143: 0x80 (also plays on the plain Game Boy) or 0xC0
+  bool colourOnly = false;           // 0x143: 0xC0
+  bool forSuperGameBoy = false;      // 0x146 = 0x03 with the new licensee code 0x33 at 0x14B
+  bool headerChecksumGood = false;   // 0x14D, as the boot ROM checks it
+  bool globalChecksumGood = false;   // 0x14E-0x14F, which nothing on the machine checks
+  std::uint16_t globalChecksum = 0;  // the sum of the bytes as they are, which names the ROM
+  CartridgeMemory cartridge;         // 0x147 and 0x149: what the cartridge keeps
 };
 
 // Reads and checks the ROM at `path`: nothing, with the line that says why in

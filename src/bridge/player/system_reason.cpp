@@ -21,6 +21,8 @@ std::string systemReason(int error) {
       return "erro de leitura ou gravação no disco";
     case ENOTDIR:
       return "uma parte do caminho não é uma pasta";
+    case ELOOP:
+      return "links simbólicos demais no caminho";
     case ENAMETOOLONG:
       return "o nome é longo demais";
     default:

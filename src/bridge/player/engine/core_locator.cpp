@@ -33,6 +33,14 @@ std::optional<std::string> locateCore(const std::vector<std::string>& folders) {
   return std::nullopt;
 }
 
+std::vector<std::string> locateCores(const std::vector<std::string>& folders) {
+  std::vector<std::string> found;
+  for (const std::string& file : kCoreFiles) {
+    if (std::optional<std::string> core = locateCore(folders, file)) found.push_back(*core);
+  }
+  return found;
+}
+
 std::optional<std::string> locateCore(const std::vector<std::string>& folders,
                                       const std::string& file) {
   for (const std::string& folder : folders) {

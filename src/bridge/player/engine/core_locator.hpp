@@ -19,6 +19,10 @@ std::vector<std::string> coreFolders();
 // The first core file found, by kCoreFiles order, then by folder.
 std::optional<std::string> locateCore(const std::vector<std::string>& folders);
 
+// Every core file found, one of each name, by kCoreFiles order: a cartridge
+// one core mishandles is played on the next.
+std::vector<std::string> locateCores(const std::vector<std::string>& folders);
+
 // The first of `folders` that holds the core file `file` ("gambatte_libretro.so").
 std::optional<std::string> locateCore(const std::vector<std::string>& folders,
                                       const std::string& file);

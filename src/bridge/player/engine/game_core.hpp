@@ -80,7 +80,9 @@ class GameCore {
 
   // The machine's whole state, and its return.
   std::vector<std::uint8_t> saveState();
-  bool loadState(const std::vector<std::uint8_t>& state);
+  bool loadState(std::span<const std::uint8_t> state);
+  // The size of every state the core makes of this game.
+  std::size_t stateSize() const;
 
   // The cartridge's battery-backed memory, empty for a game without one.
   std::span<std::uint8_t> batteryMemory();

@@ -426,8 +426,12 @@ std::vector<std::uint8_t> GameCore::saveState() {
   return state;
 }
 
-bool GameCore::loadState(const std::vector<std::uint8_t>& state) {
+bool GameCore::loadState(std::span<const std::uint8_t> state) {
   return !state.empty() && library_->unserialize(state.data(), state.size());
+}
+
+std::size_t GameCore::stateSize() const {
+  return library_->serializeSize();
 }
 
 std::span<std::uint8_t> GameCore::batteryMemory() {
