@@ -12,48 +12,74 @@ PREFIX ?= /usr/local
 
 all: build
 
+# Each target installs the sets of Debian packages it needs, and no more: the
+# sets are the sections of scripts/packages. `make deps` installs them all.
+INSTALL_DEPS = @scripts/install-deps
+
 deps:
-	@scripts/install-deps
+	$(INSTALL_DEPS)
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-configure: deps $(BUILD)/CMakeCache.txt
-
-build: configure
-	cmake --build $(BUILD) -j $(JOBS)
+# configure_for OPTIONS: configures $(BUILD) with the parts OPTIONS switch on
+# (-DVANTO_TESTS=ON, -DVANTO_BENCH=ON), again only when the folder lacks one of
+# them. A new folder holds the product alone otherwise, so that `make run` needs
+# none of the test suite's packages; a part once switched on stays.
+define configure_for
+	@cache=$(BUILD)/CMakeCache.txt; \
+	if [ ! -f $$cache ]; then \
+	  $(CONFIGURE) -DVANTO_TESTS=OFF -DVANTO_BENCH=OFF $(1); \
+	else \
+	  for option in $(1); do \
+	    option=$${option#-D}; \
+	    grep -qx "$${option%%=*}:BOOL=$${option#*=}" $$cache || { $(CONFIGURE) $(1); break; }; \
+	  done; \
+	fi
+endef
 
 # What the user runs and what is installed: the program and the nirk bridge,
 # without the test suite.
 PRODUCT = vanto nirk
 
-product: configure
+product:
+	$(INSTALL_DEPS) build run
+	$(call configure_for,)
 	cmake --build $(BUILD) -j $(JOBS) --target $(PRODUCT)
 
 run: product
 	./$(BUILD)/vanto
 
+configure:
+	$(INSTALL_DEPS) build run test
+	$(call configure_for,-DVANTO_TESTS=ON)
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-$(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTO_SANITIZE=ON
-
-test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+test-asan:
+	$(INSTALL_DEPS) build run test
+	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTO_SANITIZE=ON -DVANTO_BENCH=OFF
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The fuzz targets of fuzz/, built by clang in a build folder of their own, each
 # run for FUZZ_SECONDS.
-$(FUZZ_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DVANTO_FUZZ=ON
-
-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+fuzz:
+	$(INSTALL_DEPS) build fuzz
+	@[ -f $(FUZZ_BUILD)/CMakeCache.txt ] || \
+	  cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) -DVANTO_FUZZ=ON -DVANTO_TESTS=OFF -DVANTO_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-bench: build
+bench:
+	$(INSTALL_DEPS) build run test bench
+	$(call configure_for,-DVANTO_TESTS=ON -DVANTO_BENCH=ON)
+	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bench/run.sh $(BUILD)
 
@@ -68,15 +94,18 @@ uninstall:
 # The Debian packages, $(BUILD)/vanto_VERSION_ARCH.deb and
 # $(BUILD)/vanto-player_VERSION_ARCH.deb, built without root from debian/; the
 # last two lines name them.
-deb: deps
+deb:
+	$(INSTALL_DEPS) build deb
 	@scripts/build-deb $(BUILD) $(JOBS)
 
 FORMATTED = find src tests bench fuzz data -name '*.cpp' -o -name '*.hpp'
 
 format:
+	$(INSTALL_DEPS) format
 	$(FORMATTED) | xargs clang-format -i
 
-format-check: deps
+format-check:
+	$(INSTALL_DEPS) format
 	$(FORMATTED) | xargs clang-format --dry-run -Werror
 
 clean:
