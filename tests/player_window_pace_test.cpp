@@ -53,6 +53,21 @@ TEST(PlayerWindowPace, EachMessageShowsForThreeSecondsAndTheNewestFourAtMost) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The pause's line stands below the others for as long as the pause lasts,
+// however long that is.
+TEST(PlayerWindowPace, AStandingLineStaysLowestUntilItIsLetGoOf) {
+  WindowMessages messages;
+  messages.stand("Pausa (P continua)");
+  messages.add("Estado 1 carregado", 1.0);
+  EXPECT_EQ(messages.lines(),
+            (std::vector<std::string>{"Estado 1 carregado", "Pausa (P continua)"}));
+  EXPECT_TRUE(messages.expire(600.0));
+  EXPECT_EQ(messages.lines(), std::vector<std::string>{"Pausa (P continua)"});
+  EXPECT_TRUE(messages.empty()) << "no line is left to expire";
+  messages.letGoOfStanding();
+  EXPECT_TRUE(messages.lines().empty());
+}
+
 // SDL's disk driver plays into a file at the speakers' pace.
 class DiskSound : public testing::Test {
  protected:

@@ -22,6 +22,8 @@
 namespace nirk::player {
 namespace {
 
+SDL_Window* gameWindow();
+
 class ScriptedGame : public WindowedGame {
  public:
   // Runs at each refresh, with the refresh's number (from 1) and its buttons.
@@ -32,6 +34,7 @@ class ScriptedGame : public WindowedGame {
 
   std::vector<PadState> pads;
   std::vector<std::string> calls;
+  std::vector<std::string> titles;  // the window's, at each call
   bool subsystemsSeen = false;
   Uint32 audioSeen = 0;
   Uint32 controllersSeen = 0;
@@ -76,6 +79,7 @@ class ScriptedGame : public WindowedGame {
  private:
   bool record(const std::string& call) {
     calls.push_back(call);
+    titles.push_back(SDL_GetWindowTitle(gameWindow()));
     messages_.push_back(call + " feito");
     return true;
   }
@@ -199,6 +203,23 @@ TEST_F(WindowedPlay, PausedTheGameRunsNoRefreshUntilPIsPressedAgain) {
   playGameInWindow(game);
   EXPECT_EQ(refreshesWhilePaused, 0);
   EXPECT_EQ(game.pads.size(), 3u);
+}
+
+TEST_F(WindowedPlay, WhilePausedTheTitleSaysSo) {
+  ScriptedGame game;
+  game.onRefresh = [](int refresh, PadState) {
+    if (refresh == 2) {
+      tapKey(SDLK_p);
+      tapKey(SDLK_F12);
+      tapKey(SDLK_p);
+    }
+    if (refresh == 3) {
+      tapKey(SDLK_F12);
+      tapKey(SDLK_ESCAPE);
+    }
+  };
+  playGameInWindow(game);
+  EXPECT_EQ(game.titles, (std::vector<std::string>{"TESTE (pausa)", "TESTE"}));
 }
 
 TEST_F(WindowedPlay, WithoutSoundAndControllersNeitherIsTaken) {

@@ -18,6 +18,7 @@ bool WindowMessages::expire(double now) {
 std::vector<std::string> WindowMessages::lines() const {
   std::vector<std::string> lines;
   for (const Shown& shown : shown_) lines.push_back(shown.line);
+  if (!standing_.empty()) lines.push_back(standing_);
   return lines;
 }
 

@@ -50,6 +50,10 @@ std::uint32_t WindowView::id() const {
   return SDL_GetWindowID(window_);
 }
 
+void WindowView::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
 void WindowView::toggleFullScreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -137,8 +141,9 @@ void WindowView::invalidate() {
   stale_ = true;
 }
 
-// Each line in white on a black band, at the picture's bottom left, twice the
-// font's size where the picture is large enough for it.
+// Each line in white on a black band, at the picture's bottom left, at the
+// whole factor the picture is scaled by, so that it reads the same at every
+// scale, but never so large that three lines no longer fit in the frame.
 void WindowView::drawMessages(std::uint32_t* pixels, int pitch, int width, int height,
                               const media::PixelRect& place,
                               const std::vector<std::string>& messages) {
@@ -146,7 +151,10 @@ void WindowView::drawMessages(std::uint32_t* pixels, int pitch, int width, int h
   const SDL_PixelFormat* format = SDL_GetWindowSurface(window_)->format;
   const std::uint32_t ink = mapped(format, 0xFFFFFF);
   const std::uint32_t paper = mapped(format, 0x000000);
-  const int size = place.height >= 600 ? 2 : 1;
+  constexpr int kLinesThatFit = 3;
+  const int factor = frame_.height > 0 ? place.height / frame_.height : 1;
+  const int mostThatFits = place.height / (kLinesThatFit * (kGlyphHeight + 2) + 2);
+  const int size = std::max(1, std::min(factor, mostThatFits));
   const int lineHeight = kGlyphHeight * size + 2 * size;
   const int margin = 2 * size;
   int top = place.y + place.height - lineHeight * static_cast<int>(messages.size()) - margin;

@@ -35,6 +35,7 @@ class WindowView {
   // it is in full screen.
   void show(const Picture& picture, const std::vector<std::string>& messages);
   void toggleFullScreen();
+  void setTitle(const std::string& title);
   // The window was uncovered or resized: the next show fills it whole.
   void invalidate();
 

@@ -33,6 +33,7 @@ constexpr double kLongestWait = 0.05;
 constexpr double kShownAheadEvery = 1.0 / 60;
 
 constexpr const char* kPausedLine = "Pausa (P continua)";
+constexpr const char* kPausedTitle = " (pausa)";
 
 double wallSeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -98,9 +99,12 @@ class WindowedPlay {
   // A line of the window's own, on the standard output as the game's are, and
   // in the window.
   void say(const char* line, double now) {
+    print(line);
+    messages_.add(line, now);
+  }
+  static void print(const char* line) {
     std::printf("%s\n", line);
     std::fflush(stdout);
-    messages_.add(line, now);
   }
 
   void takeMessages(double now) {
@@ -208,10 +212,15 @@ class WindowedPlay {
         break;
       case WindowCommand::TogglePause:
         paused_ = !paused_;
+        // The pause line and the title tell it for as long as the pause lasts.
         if (paused_) {
           if (sound_) sound_->pause();
-          say(kPausedLine, now);
+          print(kPausedLine);
+          messages_.stand(kPausedLine);
+          view_.setTitle(game_.title() + kPausedTitle);
         } else {
+          messages_.letGoOfStanding();
+          view_.setTitle(game_.title());
           pacer_.restart(now);
         }
         break;

@@ -1,0 +1,93 @@
+// The game window's messages as drawn over the picture, on SDL's offscreen
+// video driver (its desktop is 1024x768): at the whole factor the picture is
+// scaled by, the newest lowest, the pause's line at the bottom.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bridge/player/window/window_view.hpp"
+#include "platform/media/display.hpp"
+#include "platform/media/sdl_library.hpp"
+#include "support/golden_picture.hpp"
+#include "support/scoped_environment.hpp"
+
+namespace nirk::player {
+namespace {
+
+constexpr std::uint32_t kGameColour = 0x336699;
+
+class GameWindowView : public testing::Test {
+ protected:
+  // The window as it shows `messages` over a picture of `width` x `height` in
+  // one colour, opened by the window rule for that frame.
+  vanto::testing::Picture shown(int width, int height, const std::vector<std::string>& messages) {
+    const media::SdlLibrary library;
+    const media::Display display(media::Display::ScreenSaver::HeldOff);
+    WindowView view(display, "TESTE", {width, height});
+    const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, kGameColour);
+    view.show({pixels.data(), width, height, true}, messages);
+    SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(view.id()));
+    vanto::testing::Picture picture;
+    if (!surface || SDL_LockSurface(surface) != 0) return picture;
+    picture.width = surface->w;
+    picture.height = surface->h;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const std::uint32_t*>(
+          static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        std::uint8_t r, g, b;
+        SDL_GetRGB(row[x], surface->format, &r, &g, &b);
+        picture.pixels.push_back(std::uint32_t{r} << 16 | std::uint32_t{g} << 8 | b);
+      }
+    }
+    SDL_UnlockSurface(surface);
+    return picture;
+  }
+
+  vanto::testing::ScopedEnvironment video_{"SDL_VIDEODRIVER", "offscreen"};
+};
+
+// The rows of the picture that hold a message's band: any row with a pixel
+// that is not the game's colour (the window opens at the frame's size, so
+// there are no bars).
+std::vector<int> bandRows(const vanto::testing::Picture& picture) {
+  std::vector<int> rows;
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.at(x, y) != kGameColour) {
+        rows.push_back(y);
+        break;
+      }
+    }
+  }
+  return rows;
+}
+
+struct ScaleCase {
+  int width, height;  // the frame
+  int factor;         // the window rule's on a 1024x768 desktop
+};
+
+TEST_F(GameWindowView, AMessageIsDrawnAtTheWindowsWholeFactor) {
+  for (const ScaleCase& c :
+       {ScaleCase{320, 200, 3}, ScaleCase{360, 144, 2}, ScaleCase{180, 144, 5}}) {
+    const vanto::testing::Picture picture = shown(c.width, c.height, {"Pausa (P continua)"});
+    ASSERT_EQ(picture.width, c.width * c.factor) << c.width << "x" << c.height;
+    const std::vector<int> rows = bandRows(picture);
+    // A band of 16 + 2 font rows, 2 font rows above the picture's bottom.
+    ASSERT_EQ(rows.size(), 18u * c.factor) << c.width << "x" << c.height;
+    EXPECT_EQ(rows.back(), picture.height - 2 * c.factor - 1) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(GameWindowView, MessagesOverThePictureAtScaleThree) {
+  const vanto::testing::Picture picture =
+      shown(320, 200, {"Estado 1 carregado", "Foto salva: jogo-0.png", "Pausa (P continua)"});
+  vanto::testing::expectPictureMatchesGolden(picture, "game_window_messages_x3");
+}
+
+}  // namespace
+}  // namespace nirk::player
