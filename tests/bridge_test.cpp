@@ -140,8 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
         RequestCase{"flags",
                     {"-nodelay", "-nocrc", "-csw", "-2p", "-2pk", "-nojoy", "-nosgb", "-nocgb"},
                     [](R r) {
-                      return r.noDelay && r.noChecksum && r.backgroundCapture && r.twoPlayers &&
-                             r.twoPlayersJoystick && r.noJoystick && r.noSuperGameBoy && r.noColour;
+                      return r.noDelay && r.noChecksum && r.noJoystick && r.noSuperGameBoy &&
+                             r.noColour &&
+                             r.withoutEffect == std::vector<std::string>{"-csw", "-2p", "-2pk"};
                     },
                     {}},
         RequestCase{"missing_value_at_end",

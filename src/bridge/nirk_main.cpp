@@ -19,30 +19,11 @@
 #include "bridge/player/headless_play.hpp"
 #include "bridge/player/window/window_keys.hpp"
 #include "bridge/player/window/windowed_play.hpp"
+#include "platform/text/word_list.hpp"
 
 namespace {
 
 // What each switch does, as the help lists it.
-constexpr const char* kSwitchHelp =
-    "  -sound 0              sem som: nenhum dispositivo de som é aberto\n"
-    "  -stereo 0             mono: esquerda e direita misturadas nos dois lados\n"
-    "  -stereo 2             esquerda e direita trocadas\n"
-    "  -volume N             ganho N/10 (0 a 15; 10 é o normal), sem estourar\n"
-    "  sem -video, -video 1  a imagem de 160x144 no centro de um quadro 320x200\n"
-    "  -video 2, -video 3    quadros de 360x144 e 180x144\n"
-    "  -video 4, -video 5    um quadro de 256x200\n"
-    "  -background ARQUIVO   GIF ou PNG atrás do jogo, sem -video e com -video 4\n"
-    "  -ifreq N              quadros por segundo (60)\n"
-    "  -vp N                 ciclos por VBLANK (69905): velocidade ifreq×vp/4194304\n"
-    "  -up N                 mostra a imagem a cada N quadros\n"
-    "  -nodelay              sem espera: o jogo corre o quanto a máquina deixa\n"
-    "  -cheat CÓDIGOS        Game Genie ABC-DEF ou ABC-DEF-GHI e GameShark 01VVAAAA,\n"
-    "                        vários unidos por +\n"
-    "  -nocrc                joga ROMs com a soma de verificação errada\n"
-    "  -nojoy                ignora os controles de jogo\n"
-    "  -nosgb, -nocgb        não usa o Super Game Boy, o Game Boy Color\n"
-    "  -csw, -2p, -2pk       sem efeito neste motor (o núcleo não os oferece)\n";
-
 void printUsage() {
   std::printf(
       "Uso: nirk ROM [OPÇÕES]           joga a ROM numa janela\n"
@@ -57,16 +38,16 @@ void printUsage() {
       "e depois como parte dele. Joga o primeiro por nome entre os .gb, .gbc e .sgb.\n"
       "\n"
       "Opções:\n%s\n",
-      kSwitchHelp);
+      nirk::switchHelp().c_str());
   std::printf("Teclas:\n%s\n", nirk::player::keyHelp().c_str());
   const std::vector<std::string> folders = nirk::player::coreFolders();
   const std::optional<std::string> core = nirk::player::locateCore(folders);
   if (core) {
     std::printf("Núcleo: %s\n", core->c_str());
   } else {
-    std::printf(
-        "Núcleo: nenhum encontrado (procurei mgba_libretro.so e gambatte_libretro.so em %s)\n",
-        nirk::player::folderList(folders).c_str());
+    std::printf("Núcleo: nenhum encontrado (procurei %s em %s)\n",
+                vanto::joinedInPortuguese(nirk::player::kCoreFiles).c_str(),
+                vanto::joinedInPortuguese(folders).c_str());
   }
 }
 

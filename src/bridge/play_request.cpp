@@ -1,7 +1,6 @@
 #include "bridge/play_request.hpp"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -78,36 +77,101 @@ std::string setFlag(const std::string&, PlayRequest& request) {
   return "";
 }
 
-struct SwitchRule {
-  std::string_view name;
-  bool takesValue;
-  Reader reader;
+// One line of `nirk --help`: what to type, and what it does.
+struct HelpLine {
+  std::string usage;  // "" for a line that goes on with the one before
+  std::string text;
 };
 
-constexpr std::array<SwitchRule, 17> kSwitches = {{
-    {"-sound", true, readSound},
-    {"-stereo", true, readStereo},
-    {"-volume", true, readVolume},
-    {"-video", true, readVideo},
-    {"-background", true, readBackground},
-    {"-ifreq", true, readRefreshRate},
-    {"-vp", true, readVblankPeriod},
-    {"-up", true, readRefreshPeriod},
-    {"-cheat", true, readCheat},
-    {"-nodelay", false, setFlag<&PlayRequest::noDelay>},
-    {"-nocrc", false, setFlag<&PlayRequest::noChecksum>},
-    {"-csw", false, setFlag<&PlayRequest::backgroundCapture>},
-    {"-2p", false, setFlag<&PlayRequest::twoPlayers>},
-    {"-2pk", false, setFlag<&PlayRequest::twoPlayersJoystick>},
-    {"-nojoy", false, setFlag<&PlayRequest::noJoystick>},
-    {"-nosgb", false, setFlag<&PlayRequest::noSuperGameBoy>},
-    {"-nocgb", false, setFlag<&PlayRequest::noColour>},
-}};
+// Each of Nirk's switches, once: how it reads, how the help tells it, and
+// whether this player has no effect for it. A switch without help lines is
+// told with the one before it ("-nosgb, -nocgb").
+struct SwitchRule {
+  std::string_view name;
+  bool takesValue = false;
+  Reader reader = nullptr;  // nullptr for a switch without effect
+  std::vector<HelpLine> help;
+};
+
+std::string number(double value) {
+  return std::to_string(static_cast<long long>(value));
+}
+
+// In the order the front-end writes them.
+const std::vector<SwitchRule>& switches() {
+  static const std::vector<SwitchRule> rules = {
+      {"-sound", true, readSound, {{"-sound 0", "sem som: nenhum dispositivo de som é aberto"}}},
+      {"-stereo",
+       true,
+       readStereo,
+       {{"-stereo 0", "mono: esquerda e direita misturadas nos dois lados"},
+        {"-stereo 2", "esquerda e direita trocadas"}}},
+      {"-volume",
+       true,
+       readVolume,
+       {{"-volume N", "ganho N/10 (0 a 15; 10 é o normal), sem estourar"}}},
+      {"-video",
+       true,
+       readVideo,
+       {{"sem -video, -video 1", "a imagem de 160x144 no centro de um quadro 320x200"},
+        {"-video 2, -video 3", "quadros de 360x144 e 180x144"},
+        {"-video 4, -video 5", "um quadro de 256x200"}}},
+      {"-background",
+       true,
+       readBackground,
+       {{"-background ARQUIVO", "GIF ou PNG atrás do jogo, sem -video e com -video 4"}}},
+      {"-ifreq",
+       true,
+       readRefreshRate,
+       {{"-ifreq N", "quadros por segundo (" + number(PlayRequest{}.refreshRate) + ")"}}},
+      {"-vp",
+       true,
+       readVblankPeriod,
+       {{"-vp N", "ciclos por VBLANK (" + number(PlayRequest{}.vblankPeriod) +
+                      "): velocidade ifreq×vp/" + number(kMachineClock)}}},
+      {"-up", true, readRefreshPeriod, {{"-up N", "mostra a imagem a cada N quadros"}}},
+      {"-cheat",
+       true,
+       readCheat,
+       {{"-cheat CÓDIGOS", "Game Genie ABC-DEF ou ABC-DEF-GHI e GameShark 01VVAAAA,"},
+        {"", "vários unidos por +"}}},
+      {"-nodelay",
+       false,
+       setFlag<&PlayRequest::noDelay>,
+       {{"-nodelay", "sem espera: o jogo corre o quanto a máquina deixa"}}},
+      {"-nocrc",
+       false,
+       setFlag<&PlayRequest::noChecksum>,
+       {{"-nocrc", "joga ROMs com a soma de verificação errada"}}},
+      // Super Game Boy multiplayer and background-layer capture: neither
+      // Debian core offers them.
+      {"-csw", false, nullptr, {}},
+      {"-2p", false, nullptr, {}},
+      {"-2pk", false, nullptr, {}},
+      {"-nojoy",
+       false,
+       setFlag<&PlayRequest::noJoystick>,
+       {{"-nojoy", "ignora os controles de jogo"}}},
+      {"-nosgb",
+       false,
+       setFlag<&PlayRequest::noSuperGameBoy>,
+       {{"-nosgb, -nocgb", "não usa o Super Game Boy, o Game Boy Color"}}},
+      {"-nocgb", false, setFlag<&PlayRequest::noColour>, {}},
+  };
+  return rules;
+}
 
 const SwitchRule* ruleFor(std::string_view word) {
-  const auto found = std::find_if(kSwitches.begin(), kSwitches.end(),
+  const std::vector<SwitchRule>& rules = switches();
+  const auto found = std::find_if(rules.begin(), rules.end(),
                                   [word](const SwitchRule& rule) { return rule.name == word; });
-  return found == kSwitches.end() ? nullptr : &*found;
+  return found == rules.end() ? nullptr : &*found;
+}
+
+std::string joined(const std::vector<std::string>& words, const char* between) {
+  std::string text;
+  for (const std::string& word : words) text += (text.empty() ? "" : between) + word;
+  return text;
 }
 
 }  // namespace
@@ -132,6 +196,14 @@ PlayRequest readPlayRequest(const std::vector<std::string>& args) {
       }
       value = args[next++];
     }
+    if (!rule->reader) {
+      const std::string name(rule->name);
+      if (std::find(request.withoutEffect.begin(), request.withoutEffect.end(), name) ==
+          request.withoutEffect.end()) {
+        request.withoutEffect.push_back(name);
+      }
+      continue;
+    }
     std::string problem = rule->reader(value, request);
     if (!problem.empty()) request.problems.push_back(std::move(problem));
   }
@@ -140,8 +212,28 @@ PlayRequest readPlayRequest(const std::vector<std::string>& args) {
 
 std::vector<std::string> nirkSwitchNames() {
   std::vector<std::string> names;
-  for (const SwitchRule& rule : kSwitches) names.emplace_back(rule.name);
+  for (const SwitchRule& rule : switches()) names.emplace_back(rule.name);
   return names;
+}
+
+std::string switchHelp() {
+  constexpr std::size_t kUsageColumns = 22;
+  std::string help;
+  const auto line = [&help](const std::string& usage, const std::string& text) {
+    std::string padded = usage;
+    // The usage's width in characters: "×" and "Ó" are two bytes of UTF-8.
+    std::size_t width = 0;
+    for (const char c : usage) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (width < kUsageColumns) padded.append(kUsageColumns - width, ' ');
+    help += "  " + padded + text + "\n";
+  };
+  std::vector<std::string> withoutEffect;
+  for (const SwitchRule& rule : switches()) {
+    if (!rule.reader) withoutEffect.emplace_back(rule.name);
+    for (const HelpLine& helpLine : rule.help) line(helpLine.usage, helpLine.text);
+  }
+  line(joined(withoutEffect, ", "), "sem efeito neste motor (o núcleo não os oferece)");
+  return help;
 }
 
 double gameSpeed(const PlayRequest& request) {

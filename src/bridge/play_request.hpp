@@ -15,21 +15,22 @@ struct PlayRequest {
 
   bool soundOff = false;  // -sound 0
   StereoMode stereo = StereoMode::Stereo;
-  int volume = 10;                  // -volume, tenths of unity gain
-  int videoMode = 0;                // -video 1..5; 0 when not given
-  std::string background;           // -background, the file as typed
-  int refreshRate = 60;             // -ifreq, Hz
-  int vblankPeriod = 69905;         // -vp, cycles between VBLANK interrupts
-  int refreshPeriod = 0;            // -up: a picture every N-th refresh (0 and 1: every one)
-  std::string cheats;               // -cheat, the codes joined by '+'
-  bool noDelay = false;             // -nodelay
-  bool noChecksum = false;          // -nocrc
-  bool backgroundCapture = false;   // -csw
-  bool twoPlayers = false;          // -2p
-  bool twoPlayersJoystick = false;  // -2pk
-  bool noJoystick = false;          // -nojoy
-  bool noSuperGameBoy = false;      // -nosgb
-  bool noColour = false;            // -nocgb
+  int volume = 10;              // -volume, tenths of unity gain
+  int videoMode = 0;            // -video 1..5; 0 when not given
+  std::string background;       // -background, the file as typed
+  int refreshRate = 60;         // -ifreq, Hz
+  int vblankPeriod = 69905;     // -vp, cycles between VBLANK interrupts
+  int refreshPeriod = 0;        // -up: a picture every N-th refresh (0 and 1: every one)
+  std::string cheats;           // -cheat, the codes joined by '+'
+  bool noDelay = false;         // -nodelay
+  bool noChecksum = false;      // -nocrc
+  bool noJoystick = false;      // -nojoy
+  bool noSuperGameBoy = false;  // -nosgb
+  bool noColour = false;        // -nocgb
+
+  // The switches given that this player has no effect for (-csw, -2p,
+  // -2pk), each once, in the order given.
+  std::vector<std::string> withoutEffect;
 
   // Unknown switches, missing and bad values, each a line for the player. A
   // bad value leaves the switch's default.
@@ -42,6 +43,9 @@ PlayRequest readPlayRequest(const std::vector<std::string>& args);
 
 // Nirk's switches, in the order the front-end writes them.
 std::vector<std::string> nirkSwitchNames();
+
+// The switches' part of `nirk --help`, a line each (some share one).
+std::string switchHelp();
 
 // The real machine's clock, cycles a second.
 inline constexpr double kMachineClock = 4194304.0;

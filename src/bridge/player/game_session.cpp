@@ -23,6 +23,7 @@
 #include "bridge/rom_lookup.hpp"
 #include "platform/text/command_words.hpp"
 #include "platform/text/name_pattern.hpp"
+#include "platform/text/word_list.hpp"
 
 namespace nirk::player {
 
@@ -201,8 +202,9 @@ GameSession::Parts::Step GameSession::Parts::startCore(const RomImage& rom) {
   const std::vector<std::string> folders = coreFolders();
   const std::vector<std::string> corePaths = locateCores(folders);
   if (corePaths.empty()) {
-    return Refusal{"Nenhum núcleo de Game Boy encontrado: procurei " + folderList(kCoreFiles) +
-                       " em " + folderList(folders),
+    return Refusal{"Nenhum núcleo de Game Boy encontrado: procurei " +
+                       vanto::joinedInPortuguese(kCoreFiles) + " em " +
+                       vanto::joinedInPortuguese(folders),
                    127};
   }
   const CoreModel model = chooseModel(rom, request.noColour, request.noSuperGameBoy);
@@ -235,16 +237,12 @@ void GameSession::Parts::addCheats() {
 }
 
 void GameSession::Parts::sayWhatHasNoEffect() {
-  std::vector<std::string> withoutEffect;
-  if (request.backgroundCapture) withoutEffect.push_back("-csw");
-  if (request.twoPlayers) withoutEffect.push_back("-2p");
-  if (request.twoPlayersJoystick) withoutEffect.push_back("-2pk");
-  if (!withoutEffect.empty()) {
-    std::string line = "Sem efeito neste motor: ";
-    for (std::size_t i = 0; i < withoutEffect.size(); ++i)
-      line += (i ? ", " : "") + withoutEffect[i];
-    messages.say(line);
+  if (request.withoutEffect.empty()) return;
+  std::string line = "Sem efeito neste motor: ";
+  for (std::size_t i = 0; i < request.withoutEffect.size(); ++i) {
+    line += (i ? ", " : "") + request.withoutEffect[i];
   }
+  messages.say(line);
 }
 
 // The video mode's frame, with the background when the mode shows one.

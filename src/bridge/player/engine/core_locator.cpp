@@ -50,12 +50,4 @@ std::optional<std::string> locateCore(const std::vector<std::string>& folders,
   return std::nullopt;
 }
 
-std::string folderList(const std::vector<std::string>& folders) {
-  std::string text;
-  for (std::size_t i = 0; i < folders.size(); ++i) {
-    text += (i == 0 ? "" : i + 1 == folders.size() ? " e " : ", ") + folders[i];
-  }
-  return text;
-}
-
 }  // namespace nirk::player

@@ -27,7 +27,4 @@ std::vector<std::string> locateCores(const std::vector<std::string>& folders);
 std::optional<std::string> locateCore(const std::vector<std::string>& folders,
                                       const std::string& file);
 
-// "A, B e C": the folders as the line that says where nirk looked.
-std::string folderList(const std::vector<std::string>& folders);
-
 }  // namespace nirk::player
