@@ -217,6 +217,12 @@ TEST_F(BridgeFixture, FindsTheFirstRomByNameAmongSeveralMatches) {
   EXPECT_EQ(fileFor((dir / "zelda.txt").string()), (dir / "zelda.txt").string())
       << "an existing file is used as it is";
   EXPECT_EQ(fileFor((dir / "link.*").string()), std::nullopt);
+  // An archive that holds a ROM counts as one, as a typed MELDAX finds it.
+  touch(dir / "Meldax.zip");
+  touch(dir / "tetris.7Z");
+  touch(dir / "tetris.tar");
+  EXPECT_EQ(fileFor((dir / "MELDAX").string()), (dir / "Meldax.zip").string());
+  EXPECT_EQ(fileFor((dir / "TETRIS.*").string()), (dir / "tetris.7Z").string());
   EXPECT_EQ(fileFor((root_ / "nowhere" / "x.*").string()), std::nullopt);
 }
 

@@ -293,7 +293,7 @@ class LineCompletionAtAPrompt : public vanto::testing::CurrentDirFixture {
 };
 
 TEST_F(LineCompletionAtAPrompt, TabCompletesRomNamesOfTheOfferedFolder) {
-  const LineCompletion roms{LineCompletion::Source::FileNames, "roms\\", "*.gb*"};
+  const LineCompletion roms{LineCompletion::Source::FileNames, "roms\\", {"*.gb*"}};
   console.offerCompletion(roms);
   EXPECT_EQ(enter("z<Tab>"), "Zelda.gbc");
   EXPECT_EQ(screenText(console.raster(), 4, 2, 16), "Nome Zelda.gbc  ");
@@ -309,15 +309,15 @@ TEST_F(LineCompletionAtAPrompt, TabCompletesRomNamesOfTheOfferedFolder) {
 }
 
 TEST_F(LineCompletionAtAPrompt, AnOfferHoldsForOneLine) {
-  console.offerCompletion({LineCompletion::Source::FileNames, "roms/", "*.gb*"});
+  console.offerCompletion({LineCompletion::Source::FileNames, "roms/", {"*.gb*"}});
   EXPECT_EQ(enter("z<Tab>"), "Zelda.gbc");
   EXPECT_EQ(enter("z<Tab>"), "z");
 }
 
 TEST_F(LineCompletionAtAPrompt, TabCompletesFolderNamesOfATypedPath) {
-  console.offerCompletion({LineCompletion::Source::Folders, "", ""});
+  console.offerCompletion({LineCompletion::Source::Folders, "", {}});
   EXPECT_EQ(enter("ro<Tab>me<Tab>"), "roms\\Meus Jogos\\");
-  console.offerCompletion({LineCompletion::Source::Folders, "", ""});
+  console.offerCompletion({LineCompletion::Source::Folders, "", {}});
   const std::string host = dir().string() + "/ro";
   EXPECT_EQ(enter(host + "<Tab>"), dir().string() + "/roms/");
 }

@@ -96,6 +96,8 @@ bridge/player/game_session.cpp|#include <libretro-common/libretro.h>|fail
 bridge/player/game_session.cpp|#include <libretro.h>|fail
 bridge/nirk_main.cpp|#include <libretro-common/libretro.h>|fail
 bridge/player/picture_files.cpp|#include <gif_lib.h>|pass
+bridge/player/rom_archive.cpp|#include <archive.h>|pass
+bridge/player/rom_image.cpp|#include <archive.h>|fail
 bridge/player/game_session.cpp|#include "platform/text/name_pattern.hpp"|pass
 main.cpp|#include "platform/sdl/sdl_console.hpp"|pass
 stray/file.cpp|#include <vector>|fail

@@ -49,26 +49,36 @@ class NameCompletion : public testing::CurrentDirFixture {
 
 TEST_F(NameCompletion, FileNamesThatMatchThePatternAndBeginWithTheLine) {
   const std::string folder = dosForm(roms) + "\\";
-  EXPECT_EQ(fileNameChoices(folder, "*.gb*", "tet"), (Names{"Tetris (World).gb", "tetris dx.gbc"}));
-  EXPECT_EQ(fileNameChoices(folder, "*.gb*", ""),
+  EXPECT_EQ(fileNameChoices(folder, {"*.gb*"}, "tet"),
+            (Names{"Tetris (World).gb", "tetris dx.gbc"}));
+  EXPECT_EQ(fileNameChoices(folder, {"*.gb*"}, ""),
             (Names{cp850::fromUtf8("Ação.gb"), "Tetris (World).gb", "tetris dx.gbc", "Zelda.GB"}));
-  EXPECT_EQ(fileNameChoices(folder, "*.gb*", "ZEL"), (Names{"Zelda.GB"}));
-  EXPECT_EQ(fileNameChoices(folder, "*.gb*", "x"), Names{});
+  EXPECT_EQ(fileNameChoices(folder, {"*.gb*"}, "ZEL"), (Names{"Zelda.GB"}));
+  EXPECT_EQ(fileNameChoices(folder, {"*.gb*"}, "x"), Names{});
+}
+
+// The ROM screen offers the archives that hold a ROM beside the listing's names.
+TEST_F(NameCompletion, ANameMatchingAnyOfSeveralPatterns) {
+  writeFile("roms/Tetris.ZIP", "");
+  writeFile("roms/tetris.7z", "");
+  EXPECT_EQ(fileNameChoices(roms + "/", {"*.gb*", "*.zip", "*.7z"}, "tet"),
+            (Names{"Tetris (World).gb", "tetris dx.gbc", "tetris.7z", "Tetris.ZIP"}));
+  EXPECT_EQ(fileNameChoices(roms + "/", {}, "tet"), Names{});
 }
 
 TEST_F(NameCompletion, FileNamesInHostFormAndInTheCurrentFolder) {
-  EXPECT_EQ(fileNameChoices(roms + "/", "*.gb*", "Z"), (Names{"Zelda.GB"}));
+  EXPECT_EQ(fileNameChoices(roms + "/", {"*.gb*"}, "Z"), (Names{"Zelda.GB"}));
   fs::current_path(roms);
-  EXPECT_EQ(fileNameChoices("", "*.gb*", "Z"), (Names{"Zelda.GB"}));
+  EXPECT_EQ(fileNameChoices("", {"*.gb*"}, "Z"), (Names{"Zelda.GB"}));
 }
 
 TEST_F(NameCompletion, HiddenNamesOnlyWhenTheLineBeginsWithADot) {
-  EXPECT_EQ(fileNameChoices(roms + "/", "*.gb*", "."), (Names{".oculto.gb"}));
+  EXPECT_EQ(fileNameChoices(roms + "/", {"*.gb*"}, "."), (Names{".oculto.gb"}));
   EXPECT_EQ(folderChoices(roms + "/."), (Names{roms + "/.escondida/"}));
 }
 
 TEST_F(NameCompletion, AFolderThatCannotBeReadOffersNothing) {
-  EXPECT_EQ(fileNameChoices(roms + "/nada/", "*", ""), Names{});
+  EXPECT_EQ(fileNameChoices(roms + "/nada/", {"*"}, ""), Names{});
   EXPECT_EQ(folderChoices(roms + "/nada/x"), Names{});
 }
 
@@ -100,7 +110,7 @@ TEST_F(NameCompletion, OffersOnlyNamesThatReachTheHostAsThemselves) {
   }
   const std::string folder = (dir() / "outros").string() + "/";
   // "má.gb" and the glyph of code 10 are in code page 850, and come back whole.
-  EXPECT_EQ(fileNameChoices(folder, "*.gb*", ""),
+  EXPECT_EQ(fileNameChoices(folder, {"*.gb*"}, ""),
             (Names{"Mega.gb", cp850::fromUtf8("má.gb"), cp850::fromUtf8("m\u25D9.gb")}));
   EXPECT_EQ(folderChoices(folder + "pa"), (Names{folder + "pasta boa/"}));
 }
@@ -109,7 +119,7 @@ TEST_F(NameCompletion, ALeadingTildeIsTheHomeFolder) {
   const testing::ScopedHome home(dir().string());
   EXPECT_EQ(folderChoices("~/ro"), (Names{"~/roms/"}));
   EXPECT_EQ(folderChoices("~\\roms\\ma"), (Names{"~\\roms\\mapas\\"}));
-  EXPECT_EQ(fileNameChoices("~/roms/", "*.gb*", "z"), (Names{"Zelda.GB"}));
+  EXPECT_EQ(fileNameChoices("~/roms/", {"*.gb*"}, "z"), (Names{"Zelda.GB"}));
 }
 
 }  // namespace

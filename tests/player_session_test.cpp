@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bridge/play_request.hpp"
 #include "bridge/player/game_session.hpp"
+#include "support/archive_maker.hpp"
 #include "support/nirk_run.hpp"
 #include "support/temp_folder.hpp"
 
@@ -273,6 +276,34 @@ TEST_F(PlayerSession, ASaveThatKeepsFailingIsSaidOnce) {
   game->flushBattery();
   EXPECT_EQ(game->exitStatus(), 0);
   EXPECT_EQ(fs::file_size(temp_ / "save.sav"), 8192u);
+}
+
+// A ROM kept in an archive plays as the archive: its saves are named after it
+// ("Jogos.zip" -> "Jogos.sav"), and of several ROMs the one played is said.
+TEST_F(PlayerSession, AZippedRomPlaysAndSavesUnderTheArchivesName) {
+  const fs::path rom = temp_ / "made.gb";
+  vanto::testing::makeTestRom(rom, "save");
+  std::ifstream in(rom, std::ios::binary);
+  const vanto::testing::Bytes bytes((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+  fs::remove(rom);
+  const vanto::testing::Bytes zip = vanto::testing::makeArchive(
+      vanto::testing::ArchiveKind::Zip, {{"Pokemon.gb", bytes}, {"Alleyway.gb", bytes}});
+  const fs::path archive = temp_ / "Jogos.zip";
+  std::ofstream(archive, std::ios::binary)
+      .write(reinterpret_cast<const char*>(zip.data()), static_cast<std::streamsize>(zip.size()));
+
+  nirk::player::Opening opening = GameSession::open(nirk::readPlayRequest({archive.string()}));
+  ASSERT_TRUE(opening.session) << opening.error;
+  GameSession& game = *opening.session;
+  EXPECT_EQ(game.takeMessages(),
+            (std::vector<std::string>{"ROM escolhida em Jogos.zip: Alleyway.gb",
+                                      "Também servem: Pokemon.gb"}));
+  const fs::path save = temp_ / "Jogos.sav";
+  for (int i = 0; i <= 60; ++i) game.runRefresh(0, i / 60.0);  // a second of play
+  EXPECT_TRUE(fs::exists(save));
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp_.path()), fs::directory_iterator()), 2)
+      << "the archive and its save, nothing unpacked beside them";
 }
 
 }  // namespace

@@ -200,7 +200,7 @@ TEST_F(RomScreenTest, CallsComeInTheirOrder) {
                       {"locate", "4,2"},
                       {"printLine", std::string(64, ' ')},
                       {"locate", "4,2"},
-                      {"offerCompletion", "files,C:\\ROMS\\,*.gb*"},
+                      {"offerCompletion", "files,C:\\ROMS\\,*.gb* *.zip *.7z *.gz"},
                       {"inputLine", "Nome da rom (EX: MELDAX ou POKEMON.GBC) ,A"},
                       {"setTextColor", "7"},
                   }));

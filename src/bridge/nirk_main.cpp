@@ -35,7 +35,8 @@ void printUsage() {
       "\n"
       "ROM: um arquivo, ou um nome com * e ? na sua pasta, sem distinção de\n"
       "maiúsculas; um nome que não serve a nenhum arquivo vale como começo do nome,\n"
-      "e depois como parte dele. Joga o primeiro por nome entre os .gb, .gbc e .sgb.\n"
+      "e depois como parte dele. Joga o primeiro por nome entre os .gb, .gbc e .sgb,\n"
+      "e os .zip, .7z e .gz que guardam um deles (de vários, o primeiro por nome).\n"
       "\n"
       "Opções:\n%s\n",
       nirk::switchHelp().c_str());

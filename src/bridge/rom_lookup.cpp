@@ -12,9 +12,12 @@ namespace fs = std::filesystem;
 namespace nirk {
 namespace {
 
+// A ROM file, or the archive a collection keeps one in.
 bool hasRomExtension(const std::string& name) {
-  return vanto::hostNameMatches("*.gb", name) || vanto::hostNameMatches("*.gbc", name) ||
-         vanto::hostNameMatches("*.sgb", name);
+  for (const char* pattern : {"*.gb", "*.gbc", "*.sgb", "*.zip", "*.7z", "*.gz"}) {
+    if (vanto::hostNameMatches(pattern, name)) return true;
+  }
+  return false;
 }
 
 // The names of the ROM files in `directory`.

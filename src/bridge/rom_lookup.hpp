@@ -15,7 +15,8 @@ struct RomChoice {
 };
 
 // The file to run: `argument` when it names an existing file. Otherwise the
-// files of its directory that end in .gb, .gbc or .sgb are matched against it;
+// files of its directory that end in .gb, .gbc or .sgb, or in .zip, .7z or
+// .gz (an archive holding one), are matched against it;
 // when none matches, against the name as typed (the argument without the ".*"
 // the front-end adds) as the start of a name, and then as a part of one. The
 // first match by name is played. Nothing when none matches at all.

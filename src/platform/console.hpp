@@ -30,12 +30,13 @@ enum class PromptForm { A, B };
 // its completions agree, each further Tab shows the next of them in turn.
 struct LineCompletion {
   enum class Source {
-    FileNames,  // the line is a name: of the files in `folder` that match `pattern`
+    FileNames,  // the line is a name: of the files in `folder` that match a `patterns`
     Folders,    // the line is a path: its last part, from the folders there
   };
   Source source = Source::FileNames;
-  std::string folder;   // FileNames: as the program holds it ("C:\ROMS\"); "" the current one
-  std::string pattern;  // FileNames: with "*" and "?", as dir takes it ("*.gb*")
+  std::string folder;  // FileNames: as the program holds it ("C:\ROMS\"); "" the current one
+  // FileNames: with "*" and "?", as dir takes them; a name matching any is offered
+  std::vector<std::string> patterns;
   bool operator==(const LineCompletion&) const = default;
 };
 

@@ -3,11 +3,17 @@
 // interpreter.
 
 #include <string>
+#include <vector>
 
 namespace vanto {
 
-// The ROM files of a directory: those whose extension begins with "gb".
+// The ROM files of a directory as its listing shows them: those whose
+// extension begins with "gb".
 inline constexpr const char* kRomFilePattern = "*.gb*";
+// The names Tab offers: the listing's, and the archives the emulator plays a
+// ROM from.
+inline const std::vector<std::string> kRomCompletionPatterns = {kRomFilePattern, "*.zip", "*.7z",
+                                                                "*.gz"};
 
 // The typed name as the emulator gets it: a name that ends in ".gb" or ".gbc"
 // (lower case only) stays as it is, any other gets ".*" so that it matches the

@@ -120,8 +120,10 @@ Screen runRomScreen(Console& console, ProgramState& state) {
   console.locate(4, 2);
   console.printLine(std::string(64, ' '));
   console.locate(4, 2);
-  // Tab completes the names of the ROMs listed above.
-  console.offerCompletion({LineCompletion::Source::FileNames, settings.romPath, kRomFilePattern});
+  // Tab completes the names of the ROMs listed above, and of the archives
+  // beside them that hold one.
+  console.offerCompletion(
+      {LineCompletion::Source::FileNames, settings.romPath, kRomCompletionPatterns});
   settings.romName = console.inputLine(kNamePrompt, PromptForm::A);
 
   if (settings.romName == kChangePathEntry) return Screen::ChangeRomPath;
@@ -145,7 +147,7 @@ Screen changeRomPath(Console& console, ProgramState& state) {
   console.locate(6, 2);
   console.setTextColor(7);
   // Tab completes the directory names of the path typed so far.
-  console.offerCompletion({LineCompletion::Source::Folders, "", ""});
+  console.offerCompletion({LineCompletion::Source::Folders, "", {}});
   settings.romPath =
       romPathAsStored(withHomeDirectory(console, console.inputLine(kPathPrompt, PromptForm::B)));
 

@@ -118,11 +118,15 @@ std::string CallRecorder::inputLine(const std::string& prompt, PromptForm form) 
   return inner_.inputLine(prompt, form);
 }
 
-// The offer's source, folder and pattern: "files,C:\ROMS\,*.gb*" or "folders,,".
+// The offer's source, folder and patterns: "files,C:\ROMS\,*.gb* *.zip" or "folders,,".
 void CallRecorder::offerCompletion(const LineCompletion& completion) {
   const bool files = completion.source == LineCompletion::Source::FileNames;
+  std::string patterns;
+  for (const std::string& pattern : completion.patterns) {
+    patterns += (patterns.empty() ? "" : " ") + pattern;
+  }
   record("offerCompletion",
-         std::string(files ? "files," : "folders,") + completion.folder + "," + completion.pattern);
+         std::string(files ? "files," : "folders,") + completion.folder + "," + patterns);
   inner_.offerCompletion(completion);
 }
 

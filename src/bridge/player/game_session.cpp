@@ -183,6 +183,11 @@ GameSession::Parts::Step GameSession::Parts::readRom(std::optional<RomImage>& ro
   std::string error;
   rom = readRomImage(romPath, error);
   if (!rom) return Refusal{error, 1};
+  if (!rom->archivedOthers.empty()) {
+    messages.say("ROM escolhida em " + romPath.substr(romPath.find_last_of('/') + 1) + ": " +
+                 rom->archivedName);
+    messages.say(othersLine(rom->archivedOthers));
+  }
   if (!rom->headerChecksumGood && !request.noChecksum) {
     return Refusal{"Soma de verificação do cabeçalho errada: o Game Boy recusaria " + romPath +
                        " (-nocrc joga assim mesmo)",

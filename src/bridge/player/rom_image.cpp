@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "bridge/player/rom_archive.hpp"
 #include "bridge/player/system_reason.hpp"
 
 namespace nirk::player {
@@ -20,8 +21,9 @@ constexpr std::uint8_t kLogoTop[24] = {0xCE, 0xED, 0x66, 0x66, 0xCC, 0x0D, 0x00,
                                        0x00, 0x08, 0x11, 0x1F, 0x88, 0x89, 0x00, 0x0E};
 
 // The whole file, or nothing with errno set; `tooLarge` when it has more than
-// kLargestRom bytes (which are not read).
-std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path, bool& tooLarge) {
+// `limit` bytes (which are not read).
+std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path, std::size_t limit,
+                                                   bool& tooLarge) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::vector<std::uint8_t> bytes;
@@ -38,7 +40,7 @@ std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path, bool
     }
     if (got == 0) break;
     bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > kLargestRom) {
+    if (bytes.size() > limit) {
       tooLarge = true;
       break;
     }
@@ -79,8 +81,9 @@ RomImage describeRom(std::vector<std::uint8_t> bytes) {
 }
 
 std::optional<RomImage> readRomImage(const std::string& path, std::string& error) {
+  // Read as far as an archive may go; a plain ROM is held to a cartridge's size.
   bool tooLarge = false;
-  std::optional<std::vector<std::uint8_t>> bytes = readWhole(path, tooLarge);
+  std::optional<std::vector<std::uint8_t>> bytes = readWhole(path, kLargestArchive, tooLarge);
   if (!bytes) {
     error = "Não foi possível ler a ROM " + path + ": " + systemReason(errno);
     return std::nullopt;
@@ -89,16 +92,33 @@ std::optional<RomImage> readRomImage(const std::string& path, std::string& error
     error = "A ROM está vazia: " + path;
     return std::nullopt;
   }
-  if (tooLarge) {
+  std::string shownName = path;
+  std::optional<ArchivedRom> archived;
+  if (looksLikeArchive(*bytes)) {
+    if (tooLarge) {
+      error = "O arquivo compactado é grande demais (mais de " +
+              std::to_string(kLargestArchive / (1024 * 1024)) + " MiB): " + path;
+      return std::nullopt;
+    }
+    archived = readRomArchive(*bytes, path, error);
+    if (!archived) return std::nullopt;
+    bytes->swap(archived->bytes);
+    shownName = path + " (" + archived->name + ")";
+  } else if (tooLarge || bytes->size() > kLargestRom) {
     error = "A ROM é grande demais para um Game Boy (mais de 8 MiB): " + path;
     return std::nullopt;
   }
   if (bytes->size() < kHeaderEnd ||
       std::memcmp(bytes->data() + 0x104, kLogoTop, sizeof kLogoTop) != 0) {
-    error = "Não é uma ROM de Game Boy: " + path;
+    error = "Não é uma ROM de Game Boy: " + shownName;
     return std::nullopt;
   }
-  return describeRom(std::move(*bytes));
+  RomImage rom = describeRom(std::move(*bytes));
+  if (archived) {
+    rom.archivedName = std::move(archived->name);
+    rom.archivedOthers = std::move(archived->others);
+  }
+  return rom;
 }
 
 CoreModel chooseModel(const RomImage& rom, bool noColour, bool noSuperGameBoy) {

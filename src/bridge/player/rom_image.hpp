@@ -24,12 +24,17 @@ struct RomImage {
   bool globalChecksumGood = false;   // 0x14E-0x14F, which nothing on the machine checks
   std::uint16_t globalChecksum = 0;  // the sum of the bytes as they are, which names the ROM
   CartridgeMemory cartridge;         // 0x147 and 0x149: what the cartridge keeps
+  // For a ROM read from a .zip, .7z or .gz: its name there, and the other
+  // ROMs the archive holds, by name.
+  std::string archivedName;
+  std::vector<std::string> archivedOthers;
 };
 
-// Reads and checks the ROM at `path`: nothing, with the line that says why in
-// `error`, for a file that cannot be read, is a folder, is empty, is larger
-// than any cartridge, or is no Game Boy ROM (too short for a header, or
-// without the start of the logo every boot ROM compares).
+// Reads and checks the ROM at `path`, or the first by name in the archive at
+// `path` (rom_archive.hpp): nothing, with the line that says why in `error`,
+// for a file that cannot be read, is a folder, is empty, is larger than any
+// cartridge, is an archive that gives no ROM, or is no Game Boy ROM (too short
+// for a header, or without the start of the logo every boot ROM compares).
 std::optional<RomImage> readRomImage(const std::string& path, std::string& error);
 
 // The header read from `bytes` (at least a header's worth).

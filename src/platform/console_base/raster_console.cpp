@@ -52,7 +52,7 @@ LineEditor::Completer completerFor(const std::optional<LineCompletion>& completi
   return [offer = *completion](const std::string& line) {
     return offer.source == LineCompletion::Source::Folders
                ? folderChoices(line)
-               : fileNameChoices(offer.folder, offer.pattern, line);
+               : fileNameChoices(offer.folder, offer.patterns, line);
   };
 }
 

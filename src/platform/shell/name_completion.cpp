@@ -72,11 +72,15 @@ std::vector<Entry> entries(const std::string& folder, const std::string& typed, 
 
 }  // namespace
 
-std::vector<std::string> fileNameChoices(const std::string& folder, const std::string& pattern,
+std::vector<std::string> fileNameChoices(const std::string& folder,
+                                         const std::vector<std::string>& patterns,
                                          const std::string& line) {
   std::vector<std::string> choices;
-  auto wanted = [&pattern](std::string_view name, const struct stat& info) {
-    return S_ISREG(info.st_mode) && matchesNamePattern(pattern, name);
+  auto wanted = [&patterns](std::string_view name, const struct stat& info) {
+    return S_ISREG(info.st_mode) &&
+           std::any_of(patterns.begin(), patterns.end(), [name](const std::string& pattern) {
+             return matchesNamePattern(pattern, name);
+           });
   };
   for (const Entry& entry : entries(folder, line, wanted)) choices.push_back(entry.shownName);
   return choices;

@@ -13,9 +13,10 @@
 
 namespace vanto {
 
-// The names of the files in `folder` ("" for the current one) that match
-// `pattern` (with "*" and "?") and begin with `line`.
-std::vector<std::string> fileNameChoices(const std::string& folder, const std::string& pattern,
+// The names of the files in `folder` ("" for the current one) that match one
+// of `patterns` (with "*" and "?") and begin with `line`.
+std::vector<std::string> fileNameChoices(const std::string& folder,
+                                         const std::vector<std::string>& patterns,
                                          const std::string& line);
 
 // `line` as a path whose last part is being typed: the line with that part
