@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "bridge/player/window/window_keys.hpp"
@@ -60,6 +61,33 @@ TEST(PlayerWindowKeys, EachKeyMeansWhatTheHelpSays) {
     EXPECT_EQ(meaning.command, c.command);
     EXPECT_EQ(meaning.slot, c.slot);
     EXPECT_EQ(meaning.fastForward, c.fastForward);
+  }
+}
+
+// The help is made from the keys' table: a line each, in its order, and every
+// key a line tells of means what the line binds it to.
+TEST(PlayerWindowKeys, TheHelpTellsTheTableAndEachKeyOfALineMeansItsBinding) {
+  std::vector<std::string> helpLines;
+  const std::string help = keyHelp();
+  for (std::size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    helpLines.push_back(help.substr(start, end - start));
+  }
+  const std::vector<KeyLine>& table = windowKeys();
+  ASSERT_EQ(helpLines.size(), table.size()) << help;
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(table[i].keys);
+    EXPECT_TRUE(helpLines[i].starts_with(std::string("  ") + table[i].keys + " "));
+    EXPECT_TRUE(helpLines[i].ends_with(std::string(" ") + table[i].does));
+    for (const KeyBinding& binding : table[i].bindings) {
+      for (SDL_Keycode key = binding.first; key <= binding.last; ++key) {
+        const KeyMeaning meaning = keyMeaning(key, binding.modifier);
+        EXPECT_EQ(meaning.button, binding.meaning.button);
+        EXPECT_EQ(meaning.command, binding.meaning.command);
+        EXPECT_EQ(meaning.fastForward, binding.meaning.fastForward);
+        EXPECT_EQ(meaning.slot, binding.first == binding.last ? 0 : key - binding.first + 1);
+      }
+    }
   }
 }
 

@@ -17,6 +17,14 @@ struct WrapCase {
   std::vector<std::string> rows;
 };
 
+// The left column is counted in characters: "CÓDIGOS" is seven wide.
+TEST(ColumnLine, FillsTheLeftColumnToItsWidthInCharacters) {
+  EXPECT_EQ(columnLine("-up N", "a cada N", 8), "  -up N   a cada N\n");
+  EXPECT_EQ(columnLine("CÓDIGOS", "vários", 8), "  CÓDIGOS vários\n");
+  EXPECT_EQ(columnLine("longer than it", "x", 4), "  longer than it x\n");
+  EXPECT_EQ(columnLine("", "went on", 3), "     went on\n");
+}
+
 TEST(WrapAtBlanks, BreaksAtBlanksAndPartsOnlyWordsLongerThanARow) {
   const std::vector<WrapCase> cases = {
       {"fits", "um arquivo comum", 20, {"um arquivo comum"}},

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "platform/text/word_wrap.hpp"
+
 namespace nirk {
 namespace {
 
@@ -219,20 +221,15 @@ std::vector<std::string> nirkSwitchNames() {
 std::string switchHelp() {
   constexpr std::size_t kUsageColumns = 22;
   std::string help;
-  const auto line = [&help](const std::string& usage, const std::string& text) {
-    std::string padded = usage;
-    // The usage's width in characters: "×" and "Ó" are two bytes of UTF-8.
-    std::size_t width = 0;
-    for (const char c : usage) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (width < kUsageColumns) padded.append(kUsageColumns - width, ' ');
-    help += "  " + padded + text + "\n";
-  };
   std::vector<std::string> withoutEffect;
   for (const SwitchRule& rule : switches()) {
     if (!rule.reader) withoutEffect.emplace_back(rule.name);
-    for (const HelpLine& helpLine : rule.help) line(helpLine.usage, helpLine.text);
+    for (const HelpLine& line : rule.help) {
+      help += vanto::columnLine(line.usage, line.text, kUsageColumns);
+    }
   }
-  line(joined(withoutEffect, ", "), "sem efeito neste motor (o núcleo não os oferece)");
+  help += vanto::columnLine(joined(withoutEffect, ", "),
+                            "sem efeito neste motor (o núcleo não os oferece)", kUsageColumns);
   return help;
 }
 

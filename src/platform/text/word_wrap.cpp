@@ -29,4 +29,15 @@ std::vector<std::string> wrapAtBlanks(std::string_view text, std::size_t width) 
   return rows;
 }
 
+std::string columnLine(std::string_view left, std::string_view right, std::size_t leftWidth) {
+  std::size_t width = 0;  // characters: a continuation byte of UTF-8 starts none
+  for (const char c : left) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  std::string line = "  ";
+  line += left;
+  line.append(width < leftWidth ? leftWidth - width : 1, ' ');
+  line += right;
+  line += '\n';
+  return line;
+}
+
 }  // namespace vanto

@@ -15,4 +15,9 @@ namespace vanto {
 // the next. An empty text is one empty row.
 std::vector<std::string> wrapAtBlanks(std::string_view text, std::size_t width);
 
+// One line of a two-column list such as a program's --help, in UTF-8: two
+// blanks, `left` filled with blanks to `leftWidth` characters (one blank
+// after a longer one), `right`, and the line's end.
+std::string columnLine(std::string_view left, std::string_view right, std::size_t leftWidth);
+
 }  // namespace vanto

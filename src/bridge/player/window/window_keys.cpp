@@ -1,64 +1,97 @@
 #include "bridge/player/window/window_keys.hpp"
 
+#include "platform/text/word_wrap.hpp"
+
 namespace nirk::player {
 
-KeyMeaning keyMeaning(SDL_Keycode key, Uint16 modifiers) {
+namespace {
+
+KeyMeaning button(PadState pad) {
   KeyMeaning meaning;
-  const bool shift = (modifiers & KMOD_SHIFT) != 0;
-  const bool alt = (modifiers & KMOD_ALT) != 0;
-  switch (key) {
-    case SDLK_UP:
-      meaning.button = kPadUp;
-      break;
-    case SDLK_DOWN:
-      meaning.button = kPadDown;
-      break;
-    case SDLK_LEFT:
-      meaning.button = kPadLeft;
-      break;
-    case SDLK_RIGHT:
-      meaning.button = kPadRight;
-      break;
-    case SDLK_x:
-      meaning.button = kPadA;
-      break;
-    case SDLK_z:
-      meaning.button = kPadB;
-      break;
-    case SDLK_BACKSPACE:
-      meaning.button = kPadSelect;
-      break;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-      if (alt) {
-        meaning.command = WindowCommand::ToggleFullScreen;
-      } else {
-        meaning.button = kPadStart;
-      }
-      break;
-    case SDLK_TAB:
-      meaning.fastForward = true;
-      break;
-    case SDLK_ESCAPE:
-      meaning.command = WindowCommand::End;
-      break;
-    case SDLK_F11:
-      meaning.command = WindowCommand::ToggleFullScreen;
-      break;
-    case SDLK_F12:
-      meaning.command = WindowCommand::Screenshot;
-      break;
-    case SDLK_p:
-      meaning.command = WindowCommand::TogglePause;
-      break;
-    default:
-      if (key >= SDLK_F1 && key <= SDLK_F9) {
-        meaning.command = shift ? WindowCommand::SaveState : WindowCommand::LoadState;
-        meaning.slot = static_cast<int>(key - SDLK_F1) + 1;
-      }
-      break;
-  }
+  meaning.button = pad;
   return meaning;
+}
+
+KeyMeaning command(WindowCommand command) {
+  KeyMeaning meaning;
+  meaning.command = command;
+  return meaning;
+}
+
+KeyMeaning fastForward() {
+  KeyMeaning meaning;
+  meaning.fastForward = true;
+  return meaning;
+}
+
+KeyBinding key(SDL_Keycode code, KeyMeaning meaning, Uint16 modifier = 0) {
+  return {code, code, modifier, meaning};
+}
+
+bool binds(const KeyBinding& binding, SDL_Keycode key) {
+  return key >= binding.first && key <= binding.last;
+}
+
+}  // namespace
+
+const std::vector<KeyLine>& windowKeys() {
+  using enum WindowCommand;
+  static const std::vector<KeyLine> lines = {
+      {"setas",
+       "direcional",
+       {key(SDLK_UP, button(kPadUp)), key(SDLK_DOWN, button(kPadDown)),
+        key(SDLK_LEFT, button(kPadLeft)), key(SDLK_RIGHT, button(kPadRight))}},
+      {"X, Z", "botões A e B", {key(SDLK_x, button(kPadA)), key(SDLK_z, button(kPadB))}},
+      {"Enter, Backspace",
+       "Start e Select",
+       {key(SDLK_RETURN, button(kPadStart)), key(SDLK_KP_ENTER, button(kPadStart)),
+        key(SDLK_BACKSPACE, button(kPadSelect))}},
+      {"Tab (segurada)", "acelera o jogo", {key(SDLK_TAB, fastForward())}},
+      {"P", "pausa e continua", {key(SDLK_p, command(TogglePause))}},
+      {"F1 a F9",
+       "carrega o estado salvo no espaço 1 a 9",
+       {{SDLK_F1, SDLK_F9, 0, command(LoadState)}}},
+      {"Shift+F1 a F9",
+       "salva o estado no espaço 1 a 9",
+       {{SDLK_F1, SDLK_F9, KMOD_SHIFT, command(SaveState)}}},
+      {"F12", "salva a imagem em PNG ao lado da ROM", {key(SDLK_F12, command(Screenshot))}},
+      {"F11, Alt+Enter",
+       "tela cheia, e de volta à janela",
+       {key(SDLK_F11, command(ToggleFullScreen)),
+        key(SDLK_RETURN, command(ToggleFullScreen), KMOD_ALT),
+        key(SDLK_KP_ENTER, command(ToggleFullScreen), KMOD_ALT)}},
+      {"Esc", "encerra o jogo (fechar a janela também)", {key(SDLK_ESCAPE, command(End))}},
+      {"controle de jogo", "direcional ou alavanca esquerda, A, B, Start, Back como Select", {}},
+  };
+  return lines;
+}
+
+KeyMeaning keyMeaning(SDL_Keycode key, Uint16 modifiers) {
+  const KeyBinding* plain = nullptr;
+  const KeyBinding* modified = nullptr;
+  for (const KeyLine& line : windowKeys()) {
+    for (const KeyBinding& binding : line.bindings) {
+      if (!binds(binding, key)) continue;
+      if (binding.modifier == 0) {
+        if (!plain) plain = &binding;
+      } else if ((modifiers & binding.modifier) != 0 && !modified) {
+        modified = &binding;
+      }
+    }
+  }
+  const KeyBinding* found = modified ? modified : plain;
+  if (!found) return {};
+  KeyMeaning meaning = found->meaning;
+  if (found->last != found->first) meaning.slot = static_cast<int>(key - found->first) + 1;
+  return meaning;
+}
+
+std::string keyHelp() {
+  constexpr std::size_t kKeyColumns = 20;
+  std::string help;
+  for (const KeyLine& line : windowKeys())
+    help += vanto::columnLine(line.keys, line.does, kKeyColumns);
+  return help;
 }
 
 void KeyboardPad::pressed(SDL_Keycode key, Uint16 modifiers) {
@@ -68,14 +101,16 @@ void KeyboardPad::pressed(SDL_Keycode key, Uint16 modifiers) {
   if (meaning.fastForward) fastForward_ = true;
 }
 
-void KeyboardPad::released(SDL_Keycode key, Uint16 modifiers) {
-  const KeyMeaning meaning = keyMeaning(key, modifiers);
-  // Enter let go with Alt still held was pressed as Start all the same.
-  if (key == SDLK_RETURN || key == SDLK_KP_ENTER) {
-    held_ &= ~static_cast<PadState>(kPadStart);
+void KeyboardPad::released(SDL_Keycode key, Uint16) {
+  // Whatever the modifiers are now: Enter let go with Alt held was pressed as
+  // Start all the same.
+  for (const KeyLine& line : windowKeys()) {
+    for (const KeyBinding& binding : line.bindings) {
+      if (!binds(binding, key)) continue;
+      held_ &= ~binding.meaning.button;
+      if (binding.meaning.fastForward) fastForward_ = false;
+    }
   }
-  held_ &= ~meaning.button;
-  if (meaning.fastForward) fastForward_ = false;
 }
 
 void KeyboardPad::releaseAll() {

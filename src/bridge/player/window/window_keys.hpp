@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "bridge/player/game_session.hpp"
 
@@ -28,9 +29,30 @@ struct KeyMeaning {
   int slot = 0;  // the state's slot, 1 to 9
 };
 
+// One key of the window, or a run of them (F1 to F9: slots 1 to 9).
+struct KeyBinding {
+  SDL_Keycode first;
+  SDL_Keycode last;    // == first for a single key
+  Uint16 modifier;     // 0: with or without any; else one of these held (KMOD_SHIFT)
+  KeyMeaning meaning;  // the run's slot is counted from 1 at `first`
+};
+
+// One line of the keys' help and the keys it tells of. A line without keys
+// tells of the game controllers.
+struct KeyLine {
+  const char* keys;  // as the help names them ("F1 a F9")
+  const char* does;
+  std::vector<KeyBinding> bindings;
+};
+
+// Every key of the game window, once, in the help's order.
+const std::vector<KeyLine>& windowKeys();
+
+// What `key` means with `modifiers` held: a binding that asks for a modifier
+// held wins over one that does not.
 KeyMeaning keyMeaning(SDL_Keycode key, Uint16 modifiers);
 
-// The keys' part of `nirk --help`, a line a key.
+// The keys' part of `nirk --help`, a line each of windowKeys().
 std::string keyHelp();
 
 // The buttons the keyboard holds. A button pressed and let go between two
