@@ -75,6 +75,7 @@ bridge/player/window/window_view.cpp|#include "bridge/player/engine/game_core.hp
 bridge/player/game_session.cpp|#include "bridge/player/engine/game_core.hpp"|pass
 bridge/player/game_session.cpp|#include "bridge/player/window/window_keys.hpp"|fail
 bridge/player/game_session.cpp|#include "platform/media/display.hpp"|fail
+bridge/player/video_frame.hpp|#include "platform/media/frame_size.hpp"|pass
 bridge/player/game_session.cpp|#include <SDL.h>|fail
 bridge/player/engine/libretro_core.cpp|#include "bridge/player/game_session.hpp"|fail
 bridge/player/engine/libretro_core.cpp|#include "bridge/player/window/windowed_play.hpp"|fail

@@ -4,7 +4,7 @@
 
 namespace nirk::player {
 
-FrameSize frameOfMode(int videoMode) {
+media::FrameSize frameOfMode(int videoMode) {
   switch (videoMode) {
     case 2:
       return {360, 144};

@@ -7,17 +7,13 @@
 #include <vector>
 
 #include "bridge/player/engine/game_core.hpp"
+#include "platform/media/frame_size.hpp"
 
 namespace nirk::player {
 
-struct FrameSize {
-  int width = 0;
-  int height = 0;
-};
-
 // Nirk's modes: 0 (no -video) and 1 320x200, 2 360x144, 3 180x144, 4 and 5
 // 256x200.
-FrameSize frameOfMode(int videoMode);
+media::FrameSize frameOfMode(int videoMode);
 
 // Whether the mode shows a background picture: 0 and 4.
 bool modeShowsBackground(int videoMode);
@@ -33,7 +29,7 @@ class FrameComposer {
 
  private:
   void resize(int width, int height);
-  FrameSize mode_;
+  media::FrameSize mode_;
   std::optional<Image> background_;
   Image frame_;
 };

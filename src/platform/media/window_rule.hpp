@@ -12,14 +12,9 @@
 #include <optional>
 
 #include "platform/media/frame_scaler.hpp"
+#include "platform/media/frame_size.hpp"
 
 namespace media {
-
-struct FrameSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const FrameSize&) const = default;
-};
 
 // What the window manager adds around the window's own area.
 struct FrameAllowance {
