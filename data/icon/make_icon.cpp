@@ -41,6 +41,7 @@ constexpr int kCropSize = 184;
 
 Pixels drawScene() {
   using namespace vanto::title;
+  using vanto::kYellow;
   vanto::HeadlessConsole console;
   console.clearScreen();
   Fighter right = rightFighter(kYellow);

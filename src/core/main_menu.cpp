@@ -33,19 +33,19 @@ constexpr char kDiamond = '\x04';
 }  // namespace
 
 void drawMainMenu(Console& console) {
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
   console.locate(1, 1);
   console.printLine(menu_text::titleLineStart(52) + "[" + kDiamond + "]" + cp850::fromUtf8("╗"));
   console.printLine(menu_text::boxMiddleLine());
   console.printLine(menu_text::boxBottomLine());
 
-  console.setTextColor(4);
+  console.setTextColor(kRed);
   console.locate(2, 4);
   console.printLine(menu_text::menuLine());
 
   // The marks go on the blanks just in front of the four item names.
   for (int column : {4, 22, 42, 64}) {
-    console.setTextColor(14);
+    console.setTextColor(kYellow);
     console.locate(2, column);
     console.printLine(menu_text::mark());
   }
@@ -80,10 +80,10 @@ Screen mainMenu(Console& console, ProgramState& state) {
     // The "X" stays when the pointer leaves; only the next drawing of the menu
     // brings the diamond back.
     if (kCloseBox.contains(mouse)) {
-      console.setTextColor(6);
+      console.setTextColor(kBrown);
       console.locate(1, 78);
       console.printLine("X");
-      console.setTextColor(7);
+      console.setTextColor(kLightGrey);
     }
   }
 }

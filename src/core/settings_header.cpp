@@ -22,14 +22,14 @@ constexpr std::array<HeaderItem, 4> kHeaderItems{{
     {MenuItem::Options, 64, "■OPTIONS/SETUP"},
 }};
 
-constexpr int kSelectedColour = 1;
-constexpr int kOtherColour = 8;
+constexpr int kSelectedColour = kBlue;
+constexpr int kOtherColour = kDarkGrey;
 
 }  // namespace
 
 void drawSettingsHeader(Console& console, MenuItem item) {
   console.clearScreen();
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
   console.locate(1, 1);
   // No close box here: the top line runs on to the corner.
   console.printLine(menu_text::titleLineStart(55) + cp850::fromUtf8("╗"));
@@ -37,7 +37,7 @@ void drawSettingsHeader(Console& console, MenuItem item) {
   console.printLine(menu_text::boxBottomLine());
 
   console.locate(2, 4);
-  console.setTextColor(4);
+  console.setTextColor(kRed);
   console.printLine(menu_text::menuLine());
 
   for (const HeaderItem& piece : kHeaderItems) {

@@ -11,16 +11,6 @@
 
 namespace vanto::title {
 
-inline constexpr int kBlack = 0;
-inline constexpr int kBlue = 1;
-inline constexpr int kGreen = 2;
-inline constexpr int kCyan = 3;
-inline constexpr int kRed = 4;
-inline constexpr int kLightBlue = 9;
-inline constexpr int kLightRed = 12;
-inline constexpr int kYellow = 14;
-inline constexpr int kWhite = 15;
-
 // The flattened circles of eyes and fireball cores.
 inline constexpr float kFlatAspect = 0.6f;
 inline constexpr float kRoundAspect = 1.0f;

@@ -8,7 +8,7 @@ namespace vanto {
 Screen launchEmulator(Console& console, ProgramState& state) {
   LaunchSettings& settings = state.settings;
   console.clearScreen();
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
   settings.commandLine = buildCommandLine(settings, state.backgroundFile);
 
   console.printText(cp850::fromUtf8("Iniciando Nirk com os parametros "));

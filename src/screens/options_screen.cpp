@@ -20,9 +20,9 @@ constexpr int kLastColumn = 80;
 constexpr int kRowTextColumns = 50;  // a space and the label, up to column 50
 constexpr int kDoneRow = 22;
 constexpr int kDoneColumn = 7;
-constexpr int kSelectedColour = 14;
-constexpr int kUnselectedColour = 7;
-constexpr int kPromptColour = 2;
+constexpr int kSelectedColour = kYellow;
+constexpr int kUnselectedColour = kLightGrey;
+constexpr int kPromptColour = kGreen;
 
 std::string rowLine(const char* label, const char* choiceText) {
   std::string line = " " + cp850::fromUtf8(label);
@@ -32,14 +32,14 @@ std::string rowLine(const char* label, const char* choiceText) {
 
 void drawLayout(Console& console) {
   drawSettingsHeader(console, MenuItem::Options);
-  console.setTextColor(15);
+  console.setTextColor(kWhite);
   console.locate(5, 1);
   console.printLine(cp850::fromUtf8("Configurações avançadas(Padrões):"));
   console.setTextColor(kUnselectedColour);
   console.locate(7, 1);
   for (const ValueRow& row : kValueRows) console.printLine(rowLine(row.label, "■Alterar"));
   for (const ChoiceRow& row : kChoiceRows) console.printLine(rowLine(row.label, "■SIM    ■NAO"));
-  console.setTextColor(15);
+  console.setTextColor(kWhite);
   console.locate(kDoneRow, 1);
   console.printLine(cp850::fromUtf8("      ■ CONCLUIDO"));
 }

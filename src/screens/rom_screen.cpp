@@ -23,7 +23,7 @@ const std::string kChangePathEntry = "?";
 // goes on at row 7, below the path row, when one row cannot hold it.
 constexpr int kNoteRow = 5;
 constexpr int kNoteNextRow = 7;
-constexpr int kNoteColour = 12;
+constexpr int kNoteColour = kLightRed;
 constexpr int kTextColumn = 2;
 constexpr std::size_t kRowWidth = 79;  // from column 2 to the end of the row
 
@@ -89,7 +89,7 @@ Screen runRomScreen(Console& console, ProgramState& state) {
 
   drawSettingsHeader(console, MenuItem::Rom);
 
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
   console.locate(8, 2);
   console.runShell(romListingCommand(settings.romPath));
 
@@ -105,7 +105,7 @@ Screen runRomScreen(Console& console, ProgramState& state) {
   }
 
   console.locate(6, 2);
-  console.setTextColor(2);
+  console.setTextColor(kGreen);
   console.printText(kPathIntro);
   console.printText(memory.shownPath);
   console.printLine(kPathHint);
@@ -116,7 +116,7 @@ Screen runRomScreen(Console& console, ProgramState& state) {
     console.printLine(rows.second);
   }
 
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
   console.locate(4, 2);
   console.printLine(std::string(64, ' '));
   console.locate(4, 2);
@@ -129,7 +129,7 @@ Screen runRomScreen(Console& console, ProgramState& state) {
   if (settings.romName == kChangePathEntry) return Screen::ChangeRomPath;
 
   settings.romName = romNameWithPattern(settings.romName);
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
   return Screen::MainMenu;
 }
 
@@ -141,11 +141,11 @@ Screen changeRomPath(Console& console, ProgramState& state) {
   const std::size_t messageLength =
       kPathIntro.size() + state.rom.shownPath.size() + kPathHint.size();
   console.locate(6, 2);
-  console.setTextColor(0);
+  console.setTextColor(kBlack);
   console.printLine(blankCovering(std::string(65, ' '), messageLength));
 
   console.locate(6, 2);
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
   // Tab completes the directory names of the path typed so far.
   console.offerCompletion({LineCompletion::Source::Folders, "", {}});
   settings.romPath =

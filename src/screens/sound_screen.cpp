@@ -96,10 +96,10 @@ void pollChoiceRow(Console& console, const ChoiceRow& row, const MouseState& sam
 void askVolume(Console& console, std::string& volumeSetting) {
   const std::string previous = volumeSetting;
   console.locate(13, 2);
-  console.setTextColor(2);
+  console.setTextColor(kGreen);
   volumeSetting = console.inputLine(kVolumePrompt, PromptForm::B);
   console.locate(13, 2);
-  console.setTextColor(0);
+  console.setTextColor(kBlack);
   console.printLine(
       blankCovering(kVolumePromptBlank, echoCells(kVolumePrompt, PromptForm::B, volumeSetting)));
   if (!previous.empty()) {
@@ -127,14 +127,14 @@ Screen runSoundScreen(Console& console, ProgramState& state) {
     if (kContinueBox.hitBy(sample)) break;
 
     if (!state.volumeSetting.empty()) {
-      console.setTextColor(2);
+      console.setTextColor(kGreen);
       console.locate(9, 10);
       console.printLine(parenthesised(state.volumeSetting));
     }
   }
 
   state.settings.soundArgs = buildSoundArgs(soundSetting, stereoSetting, state.volumeSetting);
-  console.setTextColor(15);
+  console.setTextColor(kWhite);
   return Screen::MainMenu;
 }
 

@@ -47,29 +47,29 @@ constexpr int kFileColumn = 15;
 constexpr int kPromptRow = 18;
 constexpr int kPromptColumn = 7;
 constexpr int kLastColumn = 80;
-constexpr int kChoiceColour = 2;
+constexpr int kChoiceColour = kGreen;
 const std::string kBackgroundPrompt = "GIF de fundo (EX: c:\\nirk.gif)";
 // The prompt and room for a typed name: it blanks columns 7 to 68.
 const std::string kBackgroundPromptBlank = blankCovering(kBackgroundPrompt, 62);
 
 void drawLayout(Console& console) {
   drawSettingsHeader(console, MenuItem::Video);
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
   console.locate(kLabelRow, 1);
   console.printLine("Modo de Video:");
-  console.setTextColor(14);
+  console.setTextColor(kYellow);
   console.locate(kFirstModeRow, 1);
   for (const VideoMode& mode : kModes) {
     console.printLine(cp850::fromUtf8(std::string("      ■  ") + mode.lineText));
   }
   console.locate(kBackgroundRow, 1);
   console.printLine(cp850::fromUtf8("      ■  Trocar GIF de fundo"));
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
   console.locate(kFileRow, 1);
   console.printLine("GIF de fundo:");
   // Drawn last, so the screen is left in colour 15: the background prompt
   // appears in whatever colour is current.
-  console.setTextColor(15);
+  console.setTextColor(kWhite);
   console.locate(kDoneRow, 1);
   console.printLine(cp850::fromUtf8("      ■ CONCLUIDO"));
 }
@@ -106,11 +106,11 @@ void promptBackgroundFile(Console& console, ProgramState& state) {
   console.printLine(padToRowEnd(state.backgroundFile, shownBefore, kFileColumn));
 
   // Printed in colour 0 the prompt and the echoed name vanish.
-  console.setTextColor(0);
+  console.setTextColor(kBlack);
   console.locate(kPromptRow, kPromptColumn);
   console.printLine(blankCovering(
       kBackgroundPromptBlank, echoCells(kBackgroundPrompt, PromptForm::A, state.backgroundFile)));
-  console.setTextColor(7);
+  console.setTextColor(kLightGrey);
 }
 
 Screen runVideoScreen(Console& console, ProgramState& state) {

@@ -392,7 +392,7 @@ void RasterConsole::endProgram() {
 // ---- the fatal error ----
 
 void RasterConsole::showFatalError(const std::string& message, double seconds) {
-  constexpr int kErrorColour = 12;
+  constexpr int kErrorColour = kLightRed;
   constexpr std::size_t kMostRows = 4;  // rows 26 to 29, above the key prompt
   try {
     // Broken at blanks, so that no word of the reason is parted across rows. A

@@ -34,7 +34,7 @@ constexpr Clock::duration kLongestWait = 10ms;
 // buffer does.
 constexpr std::size_t kKeyBufferLimit = 64;
 
-constexpr int kPromptColour = 7;
+constexpr int kPromptColour = kLightGrey;
 
 }  // namespace
 
