@@ -43,6 +43,12 @@ platform/typing/line_editor.cpp|#include "platform/keys.hpp"|pass
 platform/typing/line_editor.cpp|#include "platform/host/file_channel.hpp"|fail
 platform/typing/line_echo.cpp|#include "platform/console_base/raster_console.hpp"|fail
 platform/host/file_channel.cpp|#include "platform/console.hpp"|pass
+platform/host/file_channel.cpp|#include "platform/files/file_replacement.hpp"|pass
+platform/files/file_replacement.cpp|#include "platform/files/system_reason.hpp"|pass
+platform/files/file_replacement.cpp|#include "platform/errors.hpp"|fail
+platform/files/file_replacement.cpp|#include "platform/console.hpp"|fail
+platform/files/file_replacement.cpp|#include "platform/host/file_error.hpp"|fail
+platform/files/file_replacement.cpp|#include "platform/text/utf8.hpp"|fail
 platform/host/file_channel.cpp|#include "platform/console_base/raster_console.hpp"|fail
 platform/host/file_channel.cpp|#include "platform/typing/line_editor.hpp"|fail
 platform/console.hpp|#include "platform/host/file_channel.hpp"|fail
@@ -86,6 +92,12 @@ bridge/player/engine/core_locator.cpp|#include <SDL.h>|fail
 bridge/player/engine/core_locator.cpp|#include <png.h>|fail
 bridge/player/window/window_view.cpp|#include <gif_lib.h>|fail
 bridge/player/engine/libretro_core.cpp|#include <libretro.h>|pass
+bridge/player/battery_save.cpp|#include "platform/files/file_replacement.hpp"|pass
+bridge/player/battery_save.cpp|#include "platform/host/file_channel.hpp"|fail
+bridge/player/battery_save.cpp|#include "platform/shell/dos_path.hpp"|fail
+bridge/player/battery_save.cpp|#include "platform/errors.hpp"|fail
+bridge/player/engine/libretro_core.cpp|#include "platform/files/regular_file.hpp"|fail
+bridge/play_request.cpp|#include "platform/files/file_replacement.hpp"|fail
 bridge/nirk_main.cpp|#include <libretro.h>|fail
 bridge/nirk_main.cpp|#include <SDL.h>|fail
 bridge/nirk_main.cpp|#include "platform/media/display.hpp"|fail

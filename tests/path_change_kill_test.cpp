@@ -2,7 +2,8 @@
 // alone or of its whole process group, on the disk and on tmpfs, by each way
 // the file is put in place; and SIGXFSZ when the file may not grow. After every
 // kill the next read of path.cfg finds its old directory or the new one, and
-// nothing else is left in its directory.
+// nothing else is left in its directory. A game's battery save, which nirk's
+// player writes the same way, is killed as well.
 //
 // VANTO_KILL_TRIALS sets the number of kills of each case. The default is
 // 1,000, what `make test` and CI run; the sanitizer build of `make test-asan`
@@ -29,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/replacement_temporaries.hpp"
 #include "platform/host/file_channel.hpp"
 #include "support/temp_folder.hpp"
 
@@ -60,6 +62,16 @@ const std::string kTyped[2] = {"C:\\ROMS", "D:\\JOGOS\\GAME BOY\\COLECAO COMPLET
 const std::string kLine[2] = {"\"C:\\ROMS\\\"", "\"D:\\JOGOS\\GAME BOY\\COLECAO COMPLETA\\\""};
 const std::string kStored[2] = {kLine[0] + "\r\n", kLine[1] + "\r\n"};
 
+// What the writer stores: the ROM directory in path.cfg, or a game's battery
+// save of 8 KiB holding the typed text over and over.
+enum class Stored { PathFile, BatterySave };
+
+std::string saveBytes(const std::string& typed) {
+  std::string bytes(8192, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = typed[i % typed.size()];
+  return bytes;
+}
+
 enum class Kill { Process, Group };
 enum class Place { Disk, Tmpfs };
 // How the file is put in place: the unnamed file and its rename; the rewrite in
@@ -72,6 +84,7 @@ struct KillCase {
   Kill kill;
   Place place;
   Way way;
+  Stored stored = Stored::PathFile;
   friend void PrintTo(const KillCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -114,7 +127,9 @@ class PathChangeKill : public ::testing::Test {
 
   // Picks the folder and readies it for the way asked: a path.cfg holding the
   // first line, in a folder that takes no new file for the rewrite in place.
-  void prepare(Place place, Way way) {
+  void prepare(Place place, Way way, Stored stored = Stored::PathFile) {
+    stored_ = stored;
+    if (stored == Stored::BatterySave) options_ = {"--battery-save"};
     if (place == Place::Tmpfs) {
       if (tmpfs_.path().empty()) GTEST_SKIP() << "no tmpfs at /dev/shm";
       dir = tmpfs_.path();
@@ -123,14 +138,14 @@ class PathChangeKill : public ::testing::Test {
     }
     if (way == Way::NamedTemporary) {
       if (::geteuid() != 0) GTEST_SKIP() << "hiding /proc takes root";
-      options_ = {"--hide-proc"};
+      options_.push_back("--hide-proc");
     }
-    testing::writeFile(dir / "path.cfg", kStored[0]);
+    testing::writeFile(file(), storedBytes(0));
     if (way == Way::InPlace) {
-      options_ = {"--as-user"};
+      options_.push_back("--as-user");
       if (::geteuid() == 0) {
         ASSERT_EQ(::chown(dir.c_str(), kNobody, kNobody), 0);
-        ASSERT_EQ(::chown((dir / "path.cfg").c_str(), kNobody, kNobody), 0);
+        ASSERT_EQ(::chown(file().c_str(), kNobody, kNobody), 0);
       }
       ASSERT_EQ(::chmod(dir.c_str(), 0555), 0);
     }
@@ -180,12 +195,31 @@ class PathChangeKill : public ::testing::Test {
     return writerStatus;
   }
 
-  std::string fileBytes() const { return testing::readFile(dir / "path.cfg"); }
+  std::string leaf() const { return stored_ == Stored::PathFile ? "path.cfg" : "GAME.sav"; }
+  fs::path file() const { return dir / leaf(); }
+  // The file's bytes after the writer stored the text typed as kTyped[i].
+  std::string storedBytes(int i) const {
+    return stored_ == Stored::PathFile ? kStored[i] : saveBytes(kTyped[i]);
+  }
+  // What the next start reads after that writer: the first line of path.cfg, or
+  // the whole battery save.
+  std::string readBack(int i) const {
+    return stored_ == Stored::PathFile ? kLine[i] : saveBytes(kTyped[i]);
+  }
 
-  // The first line, read as the next start of the program reads it.
+  std::string fileBytes() const { return testing::readFile(file()); }
+
+  // The first line, read as the next start of the program reads it; or the
+  // battery save, as the next start's save finds it once it has removed the
+  // temporaries of writers that are gone.
   std::optional<std::string> readAsTheNextStart() const {
+    if (stored_ == Stored::BatterySave) {
+      removeStaleTemporaries(file().string());
+      if (!fs::exists(file())) return std::nullopt;
+      return fileBytes();
+    }
     FileChannel channel;
-    if (!channel.openRead((dir / "path.cfg").string())) return std::nullopt;
+    if (!channel.openRead(file().string())) return std::nullopt;
     std::optional<std::string> line = channel.readLine();
     channel.close();
     return line;
@@ -203,13 +237,14 @@ class PathChangeKill : public ::testing::Test {
   TmpfsFolder tmpfs_;
   fs::path dir;
   std::vector<std::string> options_;
+  Stored stored_ = Stored::PathFile;
 };
 
 class PathChangeKills : public PathChangeKill, public ::testing::WithParamInterface<KillCase> {};
 
 TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElseIsLeft) {
   const KillCase& c = GetParam();
-  prepare(c.place, c.way);
+  prepare(c.place, c.way, c.stored);
   if (::testing::Test::IsSkipped()) return;
 
   // How long a change takes here from the moment the writer is ready, where the
@@ -222,7 +257,7 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
     const int status = wait(run);
     longest = std::max(longest, Clock::now() - began);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
-    ASSERT_EQ(fileBytes(), kStored[i % 2]);
+    ASSERT_EQ(fileBytes(), storedBytes(i % 2));
   }
   const auto span = std::chrono::duration_cast<std::chrono::microseconds>(longest) * 13 / 10;
 
@@ -242,7 +277,7 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
   int oldTails = 0;         // rewrites in place killed before the cut
   for (int trial = 0; trial < trials; ++trial) {
     const std::string old = fileBytes();
-    const int was = old.starts_with(kLine[0] + "\r\n") ? 0 : 1;
+    const int was = old.starts_with(storedBytes(0)) ? 0 : 1;
     const int next = 1 - was;
     const Writer run = start(kTyped[next]);
     // The kill point: at once, a random moment of the change's start, or one of
@@ -263,18 +298,20 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
     }
     temporariesLeft += leftATemporary ? 1 : 0;
     const std::optional<std::string> line = readAsTheNextStart();
-    ASSERT_TRUE(line == kLine[was] || line == kLine[next])
-        << "trial " << trial << ": " << line.value_or("(none)");
-    ASSERT_EQ(entries(), std::vector<std::string>{"path.cfg"}) << "trial " << trial;
+    ASSERT_TRUE(line == readBack(was) || line == readBack(next))
+        << "trial " << trial << ": " << line.value_or("(none)").substr(0, 80);
+    ASSERT_EQ(entries(), std::vector<std::string>{leaf()}) << "trial " << trial;
     const std::string now = fileBytes();
     if (c.way == Way::InPlace) {
       // Until the cut, the end of the longer old line may follow the new one.
-      ASSERT_TRUE(now == old || now.starts_with(kStored[next])) << "trial " << trial << ": " << now;
-      oldTails += now != old && now != kStored[next] ? 1 : 0;
+      ASSERT_TRUE(now == old || now.starts_with(storedBytes(next)))
+          << "trial " << trial << ": " << now.substr(0, 80);
+      oldTails += now != old && now != storedBytes(next) ? 1 : 0;
     } else {
-      ASSERT_TRUE(now == old || now == kStored[next]) << "trial " << trial << ": " << now;
+      ASSERT_TRUE(now == old || now == storedBytes(next))
+          << "trial " << trial << ": " << now.substr(0, 80);
     }
-    (line == kLine[was] ? keptOld : gotNew)++;
+    (line == readBack(was) ? keptOld : gotNew)++;
   }
   std::cout << c.what << ": " << trials << " kills, " << keptOld << " kept the old directory, "
             << gotNew << " gave the new one, " << temporariesLeft
@@ -287,17 +324,23 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PathChangeKills,
-    ::testing::Values(KillCase{"process_disk", Kill::Process, Place::Disk, Way::Replace},
-                      KillCase{"group_disk", Kill::Group, Place::Disk, Way::Replace},
-                      KillCase{"process_tmpfs", Kill::Process, Place::Tmpfs, Way::Replace},
-                      KillCase{"group_tmpfs", Kill::Group, Place::Tmpfs, Way::Replace},
-                      KillCase{"in_place_process_disk", Kill::Process, Place::Disk, Way::InPlace},
-                      KillCase{"in_place_group_disk", Kill::Group, Place::Disk, Way::InPlace},
-                      KillCase{"in_place_process_tmpfs", Kill::Process, Place::Tmpfs, Way::InPlace},
-                      KillCase{"in_place_group_tmpfs", Kill::Group, Place::Tmpfs, Way::InPlace},
-                      KillCase{"named_process_disk", Kill::Process, Place::Disk,
-                               Way::NamedTemporary},
-                      KillCase{"named_group_disk", Kill::Group, Place::Disk, Way::NamedTemporary}),
+    ::testing::Values(
+        KillCase{"process_disk", Kill::Process, Place::Disk, Way::Replace},
+        KillCase{"group_disk", Kill::Group, Place::Disk, Way::Replace},
+        KillCase{"process_tmpfs", Kill::Process, Place::Tmpfs, Way::Replace},
+        KillCase{"group_tmpfs", Kill::Group, Place::Tmpfs, Way::Replace},
+        KillCase{"in_place_process_disk", Kill::Process, Place::Disk, Way::InPlace},
+        KillCase{"in_place_group_disk", Kill::Group, Place::Disk, Way::InPlace},
+        KillCase{"in_place_process_tmpfs", Kill::Process, Place::Tmpfs, Way::InPlace},
+        KillCase{"in_place_group_tmpfs", Kill::Group, Place::Tmpfs, Way::InPlace},
+        KillCase{"named_process_disk", Kill::Process, Place::Disk, Way::NamedTemporary},
+        KillCase{"named_group_disk", Kill::Group, Place::Disk, Way::NamedTemporary},
+        KillCase{"save_process_disk", Kill::Process, Place::Disk, Way::Replace,
+                 Stored::BatterySave},
+        KillCase{"save_group_disk", Kill::Group, Place::Disk, Way::Replace, Stored::BatterySave},
+        KillCase{"save_group_tmpfs", Kill::Group, Place::Tmpfs, Way::Replace, Stored::BatterySave},
+        KillCase{"save_in_place_group_disk", Kill::Group, Place::Disk, Way::InPlace,
+                 Stored::BatterySave}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.what; });
 
 struct LimitCase {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -71,6 +72,129 @@ class PlayerSaves : public ::testing::Test {
 
   vanto::testing::TempFolder temp_;
 };
+
+// --- The save replaced as path.cfg is --------------------------------------------
+
+// The battery save is kept as carefully as Vanto's own path.cfg: its mode, its
+// link, a write protection and the file-size limit all hold.
+struct SaveKeepingCase {
+  const char* name;
+  // Readies the folder, whose Quest.sav holds 8 KiB with the first byte 0x41.
+  std::function<void(const fs::path& dir)> prepare;
+  int fileSizeBlocks;  // as `ulimit -f` sets it; 0: no limit
+  bool ignoreFileSizeSignal;
+  int status;
+  const char* reason;  // the reason nirk gives for the save it could not write; "" for none
+  // What the folder holds after the game, besides Quest.gb and Quest.sav.
+  std::vector<std::string> others;
+  std::function<void(const fs::path& dir)> check;
+  friend void PrintTo(const SaveKeepingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class PlayerSaveKeeping : public PlayerSaves,
+                          public ::testing::WithParamInterface<SaveKeepingCase> {};
+
+unsigned char firstByteOf(const fs::path& file) {
+  return static_cast<unsigned char>(readFile(file).at(0));
+}
+
+TEST_P(PlayerSaveKeeping, TheSaveIsReplacedAsPathCfgIs) {
+  const SaveKeepingCase& c = GetParam();
+  const fs::path rom = temp_ / "Quest.gb";
+  vanto::testing::makeTestRom(rom, "save");
+  std::string save(8192, '\0');
+  save[0] = 0x41;
+  writeFile(temp_ / "Quest.sav", save);
+  c.prepare(temp_.path());
+  const std::vector<std::string> args = {"--headless", "10", rom.string()};
+  const vanto::testing::NirkRun run = c.fileSizeBlocks > 0
+                                          ? vanto::testing::runNirkUnderFileSizeLimit(
+                                                args, c.fileSizeBlocks, c.ignoreFileSizeSignal)
+                                          : vanto::testing::runNirk(args);
+  EXPECT_EQ(run.status, c.status) << run.output;
+  const std::string refusal = "Não foi possível gravar o save " + (temp_ / "Quest.sav").string();
+  if (*c.reason != '\0') {
+    EXPECT_NE(run.output.find(refusal + ": " + c.reason + "\n"), std::string::npos) << run.output;
+  } else {
+    EXPECT_EQ(run.output.find(refusal), std::string::npos) << run.output;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(temp_.path()))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected = c.others;
+  expected.insert(expected.end(), {"Quest.gb", "Quest.sav"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected) << "no temporary left behind";
+  c.check(temp_.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlayerSaveKeeping,
+    ::testing::Values(
+        SaveKeepingCase{
+            "mode_kept",
+            [](const fs::path& dir) { fs::permissions(dir / "Quest.sav", fs::perms(0600)); },
+            0,
+            false,
+            0,
+            "",
+            {},
+            [](const fs::path& dir) {
+              EXPECT_EQ(fs::status(dir / "Quest.sav").permissions(), fs::perms(0600));
+              EXPECT_EQ(firstByteOf(dir / "Quest.sav"), 0x42);
+            }},
+        SaveKeepingCase{"link_followed",
+                        [](const fs::path& dir) {
+                          fs::create_directory(dir / "saves");
+                          fs::rename(dir / "Quest.sav", dir / "saves" / "Quest.sav");
+                          fs::create_symlink("saves/Quest.sav", dir / "Quest.sav");
+                        },
+                        0,
+                        false,
+                        0,
+                        "",
+                        {"saves"},
+                        [](const fs::path& dir) {
+                          EXPECT_TRUE(fs::is_symlink(dir / "Quest.sav"));
+                          EXPECT_EQ(firstByteOf(dir / "saves" / "Quest.sav"), 0x42);
+                          EXPECT_EQ(std::distance(fs::directory_iterator(dir / "saves"),
+                                                  fs::directory_iterator()),
+                                    1);
+                        }},
+        SaveKeepingCase{
+            "write_protected",
+            [](const fs::path& dir) { fs::permissions(dir / "Quest.sav", fs::perms(0444)); },
+            0,
+            false,
+            1,
+            "O arquivo está protegido contra gravação",
+            {},
+            [](const fs::path& dir) {
+              EXPECT_EQ(fs::status(dir / "Quest.sav").permissions(), fs::perms(0444));
+              EXPECT_EQ(firstByteOf(dir / "Quest.sav"), 0x41);
+            }},
+        SaveKeepingCase{"file_size_limit",
+                        [](const fs::path&) {},
+                        4,
+                        false,
+                        1,
+                        "O arquivo passa do tamanho permitido",
+                        {},
+                        [](const fs::path& dir) {
+                          EXPECT_EQ(firstByteOf(dir / "Quest.sav"), 0x41);
+                          EXPECT_EQ(fs::file_size(dir / "Quest.sav"), 8192u);
+                        }},
+        SaveKeepingCase{
+            "file_size_limit_signal_ignored",
+            [](const fs::path&) {},
+            4,
+            true,
+            1,
+            "O arquivo passa do tamanho permitido",
+            {},
+            [](const fs::path& dir) { EXPECT_EQ(firstByteOf(dir / "Quest.sav"), 0x41); }}),
+    [](const ::testing::TestParamInfo<SaveKeepingCase>& info) { return info.param.name; });
 
 // --- A save that cannot be read --------------------------------------------------
 

@@ -10,14 +10,21 @@
 //   --as-user            run as the user "nobody" when started by root, whom
 //                        the system holds to the rights of files and folders
 //   --hide-proc          run with an empty /proc (root only), as a sandbox may
+//   --battery-save       store a game's battery save in place of the path: 8 KiB
+//                        of TYPED over and over in DIR/GAME.sav, as nirk's
+//                        player writes it
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "bridge/player/battery_save.hpp"
 #include "core/program_state.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "screens/screens.hpp"
@@ -32,6 +39,17 @@ bool hideProc() {
          ::mount("none", "/proc", "tmpfs", 0, nullptr) == 0;
 }
 
+// The battery save of a game whose memory holds `typed` over and over.
+bool storeBatterySave(const std::string& typed) {
+  std::vector<std::uint8_t> memory(8192);
+  for (std::size_t i = 0; i < memory.size(); ++i) {
+    memory[i] = static_cast<std::uint8_t>(typed[i % typed.size()]);
+  }
+  nirk::player::BatterySave save("GAME.sav");
+  std::string error;
+  return save.write(memory, error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,6 +57,7 @@ int main(int argc, char** argv) {
   rlim_t fileSizeLimit = RLIM_INFINITY;
   bool asUser = false;
   bool procHidden = false;
+  bool batterySave = false;
   for (; at < argc && std::strncmp(argv[at], "--", 2) == 0; ++at) {
     if (std::strcmp(argv[at], "--file-size-limit") == 0 && at + 1 < argc) {
       fileSizeLimit = std::strtoul(argv[++at], nullptr, 10);
@@ -47,6 +66,8 @@ int main(int argc, char** argv) {
     } else if (std::strcmp(argv[at], "--hide-proc") == 0) {
       if (!hideProc()) return 2;
       procHidden = true;
+    } else if (std::strcmp(argv[at], "--battery-save") == 0) {
+      batterySave = true;
     } else {
       return 2;
     }
@@ -56,6 +77,12 @@ int main(int argc, char** argv) {
   if (fileSizeLimit != RLIM_INFINITY) {
     const rlimit limit{fileSizeLimit, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
+  }
+  if (batterySave) {
+    if (::write(STDOUT_FILENO, "r", 1) != 1) return 2;
+    const bool stored = storeBatterySave(argv[at + 1]);
+    if (procHidden) ::umount2("/proc", MNT_DETACH);
+    return stored ? 0 : 1;
   }
   vanto::HeadlessConsole console;
   vanto::ProgramState state(console);

@@ -86,6 +86,17 @@ NirkRun runHelper(const std::string& name, const std::vector<std::string>& args)
   return runProgram(VANTO_BINARY_DIR "/test-helpers/" + name, args, {});
 }
 
+NirkRun runNirkUnderFileSizeLimit(const std::vector<std::string>& args, int blocks,
+                                  bool ignoreSignal) {
+  // The limit and the signal's disposition are set as a user's shell sets
+  // them, and carry over to nirk through exec.
+  const std::string script = "ulimit -f " + std::to_string(blocks) +
+                             (ignoreSignal ? "; trap '' XFSZ" : "") + "; exec \"$0\" \"$@\"";
+  std::vector<std::string> words = {"-c", script, NIRK_BRIDGE_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  return runProgram("/bin/sh", words, {});
+}
+
 void makeTestRom(const std::filesystem::path& file, const std::string& kind) {
   const NirkRun made =
       runProgram(VANTO_BINARY_DIR "/test-helpers/make_test_rom", {file.string(), kind}, {});

@@ -30,6 +30,12 @@ NirkRun runNirkAlone(const std::filesystem::path& workingDirectory,
 // status is -1 when a signal ended it.
 NirkRun runHelper(const std::string& name, const std::vector<std::string>& args);
 
+// As runNirk, with the size of a file nirk writes limited to `blocks` blocks
+// of 512 bytes (as `ulimit -f` sets it), and the signal of that limit
+// ignored when `ignoreSignal`.
+NirkRun runNirkUnderFileSizeLimit(const std::vector<std::string>& args, int blocks,
+                                  bool ignoreSignal);
+
 // Writes one of the ROM maker's kinds (tests/helpers/make_test_rom.cpp).
 void makeTestRom(const std::filesystem::path& file, const std::string& kind);
 // The save's ROM on a cartridge of header type `type` with RAM-size byte `ram`.

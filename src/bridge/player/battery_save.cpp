@@ -1,14 +1,9 @@
 #include "bridge/player/battery_save.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 
-#include "bridge/player/atomic_file.hpp"
-#include "bridge/player/system_reason.hpp"
+#include "platform/files/file_replacement.hpp"
+#include "platform/files/regular_file.hpp"
 
 namespace nirk::player {
 namespace {
@@ -29,29 +24,15 @@ std::string besideRom(const std::string& romPath, const std::string& extension) 
 
 bool BatterySave::load(std::span<std::uint8_t> memory, std::string& error) {
   written_.assign(memory.begin(), memory.end());
-  const int fd = ::open(readFrom_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return true;
-  struct stat info {};
+  vanto::RegularFile file(readFrom_);
+  if (file.missing()) return true;
   std::vector<std::uint8_t> bytes;
-  int failure = fd < 0 ? errno : 0;
-  if (fd >= 0 && ::fstat(fd, &info) == 0 && !S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? systemReason(EISDIR) : "não é um arquivo comum";
-  } else if (fd >= 0) {
-    std::uint8_t chunk[65536];
-    for (;;) {
-      const ssize_t got = ::read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) failure = errno;
-      if (got <= 0) break;
-      bytes.insert(bytes.end(), chunk, chunk + got);
-      if (bytes.size() > kLargestSave) {
-        error = "o arquivo é grande demais para um save";
-        break;
-      }
-    }
+  bool tooLarge = false;
+  if (!file.isOpen() || !file.readAll(bytes, kLargestSave, tooLarge)) {
+    error = file.reason();
+  } else if (tooLarge) {
+    error = "o arquivo é grande demais para um save";
   }
-  if (fd >= 0) ::close(fd);
-  if (failure != 0) error = systemReason(failure);
   if (!error.empty()) {
     memoryOnly_ = true;
     return false;
@@ -77,7 +58,12 @@ bool BatterySave::write(std::span<const std::uint8_t> memory, std::string& error
   }
   std::vector<std::uint8_t> bytes(memory.begin(), memory.end());
   bytes.insert(bytes.end(), beyond_.begin(), beyond_.end());
-  if (!replaceFile(path_, bytes, error)) return false;
+  try {
+    vanto::replaceFile(path_, bytes);
+  } catch (const vanto::FileFailure& failure) {
+    error = failure.reason;
+    return false;
+  }
   written_.assign(memory.begin(), memory.end());
   return true;
 }

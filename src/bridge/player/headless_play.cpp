@@ -1,11 +1,13 @@
 #include "bridge/player/headless_play.hpp"
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
 #include <vector>
 
-#include "bridge/player/atomic_file.hpp"
 #include "bridge/player/picture_files.hpp"
+#include "platform/files/file_replacement.hpp"
+#include "platform/files/system_reason.hpp"
 
 namespace nirk::player {
 namespace {
@@ -36,10 +38,11 @@ std::vector<std::uint8_t> wavHeader(std::uint32_t dataBytes) {
 }
 
 // The WAV written as the sound comes, so that a long run holds none of it in
-// memory: under a temporary name beside the file, which replaces the file
-// whole when it is complete.
+// memory: as the new version of the file, which replaces the old one whole
+// when it is complete.
 class WavStream {
  public:
+  // Throws vanto::FileFailure when the file cannot be replaced.
   explicit WavStream(const std::string& path) : file_(path) { file_.write(wavHeader(0)); }
 
   void append(const std::vector<std::int16_t>& samples) {
@@ -52,15 +55,23 @@ class WavStream {
   // Puts the file in place; false, and why in `error`, when it cannot.
   bool finish(std::string& error) {
     if (dataBytes_ > 0xFFFFFFFFu - 36) {
-      file_.failTooLarge();
-    } else {
-      file_.writeAt(0, wavHeader(static_cast<std::uint32_t>(dataBytes_)));
+      // A WAV's sizes are 32-bit: longer sound cannot be told in its header.
+      file_.abandon();
+      error = vanto::systemReason(EFBIG);
+      return false;
     }
-    return file_.commit(error);
+    file_.writeAt(0, wavHeader(static_cast<std::uint32_t>(dataBytes_)));
+    try {
+      file_.commit();
+    } catch (const vanto::FileFailure& failure) {
+      error = failure.reason;
+      return false;
+    }
+    return true;
   }
 
  private:
-  FileReplacement file_;
+  vanto::FileReplacement file_;
   std::size_t dataBytes_ = 0;
   std::vector<std::uint8_t> bytes_;
 };
@@ -78,7 +89,15 @@ Image copyOf(const Picture& picture) {
 
 int playHeadless(GameSession& game, const HeadlessRun& run) {
   std::optional<WavStream> wav;
-  if (!run.wavFile.empty()) wav.emplace(run.wavFile);
+  int status = 0;
+  if (!run.wavFile.empty()) {
+    try {
+      wav.emplace(run.wavFile);
+    } catch (const vanto::FileFailure& failure) {
+      std::printf("Não foi possível gravar %s: %s\n", run.wavFile.c_str(), failure.reason.c_str());
+      status = 1;
+    }
+  }
   std::vector<std::int16_t> sound;
   // What the window would show: the frame before any refresh, then the last
   // fresh picture.
@@ -95,7 +114,7 @@ int playHeadless(GameSession& game, const HeadlessRun& run) {
     game.takeMessages();  // already on stdout; no window shows them
   }
   game.flushBattery();
-  int status = game.exitStatus();
+  if (status == 0) status = game.exitStatus();
   std::string error;
   if (wav && !wav->finish(error)) {
     std::printf("Não foi possível gravar %s: %s\n", run.wavFile.c_str(), error.c_str());

@@ -2,6 +2,7 @@
 
 #include <gif_lib.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,8 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "bridge/player/atomic_file.hpp"
-#include "bridge/player/system_reason.hpp"
+#include "platform/files/file_replacement.hpp"
+#include "platform/files/regular_file.hpp"
 
 namespace nirk::player {
 namespace {
@@ -103,14 +104,18 @@ std::optional<Image> readPng(const std::string& path, std::string& error) {
 }  // namespace
 
 std::optional<Image> readPicture(const std::string& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = systemReason(errno);
-    return std::nullopt;
-  }
   unsigned char magic[8] = {};
-  const std::size_t got = std::fread(magic, 1, sizeof magic, file);
-  std::fclose(file);
+  ssize_t got = 0;
+  {
+    vanto::RegularFile file(path);
+    if (!file.isOpen()) {
+      error = file.reason();
+      return std::nullopt;
+    }
+    do {
+      got = ::read(file.descriptor(), magic, sizeof magic);
+    } while (got < 0 && errno == EINTR);
+  }
   if (got >= 6 && (std::memcmp(magic, "GIF87a", 6) == 0 || std::memcmp(magic, "GIF89a", 6) == 0)) {
     return readGif(path, error);
   }
@@ -142,7 +147,13 @@ bool writePng(const std::string& path, const Image& image, std::string& error) {
     return false;
   }
   bytes.resize(size);
-  return replaceFile(path, bytes, error);
+  try {
+    vanto::replaceFile(path, bytes);
+  } catch (const vanto::FileFailure& failure) {
+    error = failure.reason;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace nirk::player

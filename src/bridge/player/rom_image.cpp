@@ -1,13 +1,9 @@
 #include "bridge/player/rom_image.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "bridge/player/rom_archive.hpp"
-#include "bridge/player/system_reason.hpp"
+#include "platform/files/regular_file.hpp"
 
 namespace nirk::player {
 namespace {
@@ -19,35 +15,6 @@ constexpr std::size_t kHeaderEnd = 0x150;
 constexpr std::uint8_t kLogoTop[24] = {0xCE, 0xED, 0x66, 0x66, 0xCC, 0x0D, 0x00, 0x0B,
                                        0x03, 0x73, 0x00, 0x83, 0x00, 0x0C, 0x00, 0x0D,
                                        0x00, 0x08, 0x11, 0x1F, 0x88, 0x89, 0x00, 0x0E};
-
-// The whole file, or nothing with errno set; `tooLarge` when it has more than
-// `limit` bytes (which are not read).
-std::optional<std::vector<std::uint8_t>> readWhole(const std::string& path, std::size_t limit,
-                                                   bool& tooLarge) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[65536];
-  tooLarge = false;
-  for (;;) {
-    const ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      const int saved = errno;
-      ::close(fd);
-      errno = saved;
-      return std::nullopt;
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-    if (bytes.size() > limit) {
-      tooLarge = true;
-      break;
-    }
-  }
-  ::close(fd);
-  return bytes;
-}
 
 }  // namespace
 
@@ -82,10 +49,15 @@ RomImage describeRom(std::vector<std::uint8_t> bytes) {
 
 std::optional<RomImage> readRomImage(const std::string& path, std::string& error) {
   // Read as far as an archive may go; a plain ROM is held to a cartridge's size.
+  vanto::RegularFile file(path);
+  if (!file.kind().empty()) {
+    error = "A ROM é " + file.kind() + ", não um arquivo: " + path;
+    return std::nullopt;
+  }
   bool tooLarge = false;
-  std::optional<std::vector<std::uint8_t>> bytes = readWhole(path, kLargestArchive, tooLarge);
-  if (!bytes) {
-    error = "Não foi possível ler a ROM " + path + ": " + systemReason(errno);
+  std::optional<std::vector<std::uint8_t>> bytes(std::in_place);
+  if (!file.isOpen() || !file.readAll(*bytes, kLargestArchive, tooLarge)) {
+    error = "Não foi possível ler a ROM " + path + ": " + file.reason();
     return std::nullopt;
   }
   if (bytes->empty()) {

@@ -2,19 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
-#include <cstdio>
-
-#include "bridge/player/atomic_file.hpp"
 #include "bridge/player/battery_save.hpp"
 #include "bridge/player/picture_files.hpp"
-#include "bridge/player/system_reason.hpp"
+#include "platform/files/file_replacement.hpp"
+#include "platform/files/regular_file.hpp"
 
 namespace nirk::player {
 namespace {
 
 // A state is a few tens of kilobytes; nothing of a slot's name is that big.
-constexpr long kLargestState = 16 * 1024 * 1024;
+constexpr std::size_t kLargestState = 16 * 1024 * 1024;
 
 bool validSlot(int slot, std::string& error) {
   if (slot >= 1 && slot <= 9) return true;
@@ -35,28 +32,31 @@ bool writeStateSlot(const std::string& romPath, int slot, const std::vector<std:
     error = "o núcleo não deu o estado";
     return false;
   }
-  return replaceFile(stateSlotFile(romPath, slot), state, error);
+  try {
+    vanto::replaceFile(stateSlotFile(romPath, slot), state);
+  } catch (const vanto::FileFailure& failure) {
+    error = failure.reason;
+    return false;
+  }
+  return true;
 }
 
 std::optional<std::vector<std::uint8_t>> readStateSlot(const std::string& romPath, int slot,
                                                        std::string& error) {
   if (!validSlot(slot, error)) return std::nullopt;
-  std::FILE* file = std::fopen(stateSlotFile(romPath, slot).c_str(), "rb");
-  if (!file) {
-    error = errno == ENOENT ? "nenhum estado salvo nesse espaço" : systemReason(errno);
+  vanto::RegularFile file(stateSlotFile(romPath, slot));
+  if (!file.isOpen()) {
+    error = file.missing() ? "nenhum estado salvo nesse espaço" : file.reason();
     return std::nullopt;
   }
   std::vector<std::uint8_t> state;
-  std::uint8_t chunk[65536];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-    state.insert(state.end(), chunk, chunk + got);
-    if (static_cast<long>(state.size()) > kLargestState) break;
+  bool tooLarge = false;
+  if (!file.readAll(state, kLargestState, tooLarge)) {
+    error = file.reason();
+    return std::nullopt;
   }
-  const bool failed = std::ferror(file) != 0 || static_cast<long>(state.size()) > kLargestState;
-  std::fclose(file);
-  if (failed) {
-    error = systemReason(EIO);
+  if (tooLarge) {
+    error = "o arquivo é grande demais para um estado";
     return std::nullopt;
   }
   return state;

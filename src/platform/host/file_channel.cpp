@@ -7,41 +7,25 @@
 #include <cerrno>
 
 #include "platform/console.hpp"
+#include "platform/files/replacement_temporaries.hpp"
+#include "platform/files/system_reason.hpp"
 #include "platform/host/file_error.hpp"
-#include "platform/host/replacement_temporaries.hpp"
-#include "platform/host/system_reason.hpp"
 
 namespace vanto {
 
-namespace {}  // namespace
-
 FileChannel::~FileChannel() {
-  if (mode_ == Mode::Writing) {
-    abandon();
-  } else if (fd_ >= 0) {
-    ::close(fd_);
-  }
+  if (mode_ == Mode::Writing) abandon();
 }
 
 bool FileChannel::openRead(const std::string& name) {
   close();
   removeStaleTemporaries(name);
-  // Not blocking on the open itself: a FIFO with no writer would wait for one.
-  int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    if (errno == ENOENT) return false;
-    throw fileReadError(name, systemReason(errno));
+  auto reader = std::make_unique<RegularFile>(name);
+  if (!reader->isOpen()) {
+    if (reader->missing()) return false;
+    throw fileReadError(name, reader->reason());
   }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    const int error = errno;
-    const bool isDirectory = S_ISDIR(info.st_mode);
-    ::close(fd);
-    if (isDirectory) throw fileReadError(name, systemReason(EISDIR));
-    throw fileReadError(name, info.st_mode == 0 ? systemReason(error) : kNotARegularFile);
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  fd_ = fd;
+  reader_ = std::move(reader);
   name_ = name;
   buffer_.clear();
   scanned_ = 0;
@@ -54,14 +38,18 @@ void FileChannel::openWrite(const std::string& name) {
   close();
   name_ = name;
   pending_.clear();
-  replacement_ = std::make_unique<FileReplacement>(name, temporaries_);
+  try {
+    replacement_ = std::make_unique<FileReplacement>(name, temporaries_);
+  } catch (const FileFailure& failure) {
+    throw fileWriteError(name, failure.reason);
+  }
   mode_ = Mode::Writing;
 }
 
 bool FileChannel::fillBuffer() {
   char chunk[4096];
   for (;;) {
-    ssize_t got = ::read(fd_, chunk, sizeof chunk);
+    ssize_t got = ::read(reader_->descriptor(), chunk, sizeof chunk);
     if (got > 0) {
       buffer_.append(chunk, static_cast<std::size_t>(got));
       return true;
@@ -132,8 +120,7 @@ void FileChannel::writeQuoted(const std::string& text) {
 }
 
 void FileChannel::close() {
-  if (mode_ == Mode::Reading) ::close(fd_);
-  fd_ = -1;
+  reader_.reset();
   const Mode was = mode_;
   mode_ = Mode::Closed;
   buffer_.clear();
@@ -143,7 +130,12 @@ void FileChannel::close() {
   const std::unique_ptr<FileReplacement> replacement = std::move(replacement_);
   const std::string bytes = std::move(pending_);
   pending_.clear();
-  replacement->commit(bytes);
+  try {
+    replacement->write(bytes);
+    replacement->commit();
+  } catch (const FileFailure& failure) {
+    throw fileWriteError(name_, failure.reason);
+  }
 }
 
 void FileChannel::abandon() {

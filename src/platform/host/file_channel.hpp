@@ -1,6 +1,6 @@
 #pragma once
 // The console's one text-file channel: a line reader, and a writer whose file is
-// replaced whole when it is closed (file_replacement.hpp says how).
+// replaced whole when it is closed (platform/files/file_replacement.hpp says how).
 //
 // Reading takes only regular files (a FIFO or a device could block the program
 // for ever) and hands out lines of at most kLineLimit bytes, in time linear in
@@ -11,7 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/host/file_replacement.hpp"
+#include "platform/files/file_replacement.hpp"
+#include "platform/files/regular_file.hpp"
 
 namespace vanto {
 
@@ -56,7 +57,6 @@ class FileChannel {
 
   Temporaries temporaries_;
   Mode mode_ = Mode::Closed;
-  int fd_ = -1;
   std::string name_;  // as the program gave it
 
   // Writing.
@@ -64,6 +64,7 @@ class FileChannel {
   std::string pending_;  // the new version's bytes, written on close()
 
   // Reading.
+  std::unique_ptr<RegularFile> reader_;
   std::string buffer_;       // read ahead, not yet handed out
   std::size_t scanned_ = 0;  // bytes of buffer_ known to hold no line end
   bool atEnd_ = false;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 
+#include "platform/files/path_parts.hpp"
+
 namespace vanto {
 
 namespace {
@@ -29,15 +31,6 @@ PlatformError fileReadError(const std::string& name, const std::string& reason) 
 
 PlatformError fileWriteError(const std::string& name, const std::string& reason) {
   return PlatformError{message("gravar", name, reason)};
-}
-
-std::string directoryPartOf(const std::string& name) {
-  fs::path dir = fs::path(name).parent_path();
-  return dir.empty() ? std::string(".") : dir.string();
-}
-
-std::string leafOf(const std::string& name) {
-  return fs::path(name).filename().string();
 }
 
 }  // namespace vanto

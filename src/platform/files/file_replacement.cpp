@@ -1,7 +1,8 @@
-#include "platform/host/file_replacement.hpp"
+#include "platform/files/file_replacement.hpp"
 
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,9 +12,9 @@
 #include <ctime>
 #include <vector>
 
-#include "platform/host/file_error.hpp"
-#include "platform/host/replacement_temporaries.hpp"
-#include "platform/host/system_reason.hpp"
+#include "platform/files/path_parts.hpp"
+#include "platform/files/replacement_temporaries.hpp"
+#include "platform/files/system_reason.hpp"
 
 namespace vanto {
 
@@ -82,6 +83,18 @@ bool unnamedFilesUnsupported(int error) {
   return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
 }
 
+// The file-size signal, held from the opening of the first replacement to the
+// end of the last, so that a write past the size limit fails with EFBIG and
+// does not end the process. Replacements may overlap (the headless run's sound
+// file stays open while the battery is saved), so the holders are counted.
+struct FileSizeSignalHold {
+  int holders = 0;
+  bool wasBlocked = false;
+  bool wasPending = false;
+};
+
+FileSizeSignalHold fileSizeSignalHold;
+
 sigset_t fileSizeSignal() {
   sigset_t set;
   ::sigemptyset(&set);
@@ -89,35 +102,62 @@ sigset_t fileSizeSignal() {
   return set;
 }
 
+void holdFileSizeSignal() {
+  FileSizeSignalHold& hold = fileSizeSignalHold;
+  if (hold.holders++ > 0) return;
+  sigset_t pending;
+  ::sigpending(&pending);
+  hold.wasPending = ::sigismember(&pending, SIGXFSZ) == 1;
+  const sigset_t held = fileSizeSignal();
+  sigset_t previous;
+  ::pthread_sigmask(SIG_BLOCK, &held, &previous);
+  hold.wasBlocked = ::sigismember(&previous, SIGXFSZ) == 1;
+}
+
+// Lets the signal through again after the last holder, dropping the one a
+// write of ours raised meanwhile.
+void releaseFileSizeSignal() {
+  FileSizeSignalHold& hold = fileSizeSignalHold;
+  if (--hold.holders > 0) return;
+  const sigset_t held = fileSizeSignal();
+  sigset_t pending;
+  ::sigpending(&pending);
+  if (!hold.wasPending && ::sigismember(&pending, SIGXFSZ) == 1) {
+    const timespec now{0, 0};
+    ::sigtimedwait(&held, nullptr, &now);
+  }
+  if (!hold.wasBlocked) ::pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+bool procShowsDescriptors() {
+  return ::access("/proc/self/fd", F_OK) == 0;
+}
+
 }  // namespace
 
-FileReplacement::FileReplacement(const std::string& name, Temporaries temporaries) : name_(name) {
+FileReplacement::FileReplacement(const std::string& name, Temporaries temporaries) {
   int linkError = 0;
   file_ = fileBehindLinks(name, linkError);
-  if (file_.empty()) throw fileWriteError(name_, systemReason(linkError));
-  const bool throughLink = file_ != name_;
-  removeStaleTemporaries(name_);
+  if (file_.empty()) throw FileFailure{systemReason(linkError)};
+  const bool throughLink = file_ != name;
+  removeStaleTemporaries(name);
 
   struct stat old {};
   replacesOld_ = ::stat(file_.c_str(), &old) == 0;
-  if (!replacesOld_ && errno != ENOENT) throw fileWriteError(name_, systemReason(errno));
+  if (!replacesOld_ && errno != ENOENT) throw FileFailure{systemReason(errno)};
   if (replacesOld_) {
-    if (S_ISDIR(old.st_mode)) throw fileWriteError(name_, systemReason(EISDIR));
-    if (!S_ISREG(old.st_mode)) throw fileWriteError(name_, kNotARegularFile);
+    if (S_ISDIR(old.st_mode)) throw FileFailure{systemReason(EISDIR)};
+    if (!S_ISREG(old.st_mode)) throw FileFailure{kNotARegularFile};
     // Replacing a file by a rename would pass over its rights: a file nobody may
     // write stays as it is, even for a user the system lets write anything.
-    if ((old.st_mode & 0222) == 0) throw fileWriteError(name_, kWriteProtected);
+    if ((old.st_mode & 0222) == 0) throw FileFailure{kWriteProtected};
     if (::faccessat(AT_FDCWD, file_.c_str(), W_OK, AT_EACCESS) != 0) {
-      throw fileWriteError(name_, systemReason(errno));
+      throw FileFailure{systemReason(errno)};
     }
     oldMode_ = old.st_mode & 07777;
   }
 
-  sigset_t pending;
-  ::sigpending(&pending);
-  fileSizeSignalWasPending_ = ::sigismember(&pending, SIGXFSZ) == 1;
-  const sigset_t held = fileSizeSignal();
-  ::pthread_sigmask(SIG_BLOCK, &held, &previousMask_);
+  holdFileSizeSignal();
   open_ = true;
 
   if (!openTemporary(temporaries)) {
@@ -128,8 +168,8 @@ FileReplacement::FileReplacement(const std::string& name, Temporaries temporarie
     if (throughLink && noNewFile) fail(kWriteProtected);
     if (!replacesOld_ || !noNewFile) fail(error);
     // No new file may be made in the directory, but the file itself may be
-    // written: it is rewritten in place on commit(). Read as well, so that a
-    // write that fails can put the old bytes back.
+    // written: it is rewritten in place on commit(), from the bytes kept until
+    // then. Read as well, so that a write that fails can put the old bytes back.
     fd_ = ::open(file_.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd_ < 0) fail(errno);
     target_ = Target::InPlace;
@@ -141,9 +181,10 @@ FileReplacement::~FileReplacement() {
 }
 
 // Opens the file the new version goes to until commit(); false, with errno set,
-// when the directory takes no new file.
+// when the directory takes no new file. An unnamed file is given its name
+// through /proc: without it, the named way is taken from the start.
 bool FileReplacement::openTemporary(Temporaries temporaries) {
-  if (temporaries == Temporaries::Unnamed) {
+  if (temporaries == Temporaries::Unnamed && procShowsDescriptors()) {
     fd_ = ::open(directoryPartOf(file_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     if (fd_ >= 0) {
       target_ = Target::Unnamed;
@@ -169,59 +210,94 @@ bool FileReplacement::openNamedTemporary() {
   return false;
 }
 
-void FileReplacement::writeAll(const std::string& bytes) {
+void FileReplacement::write(std::span<const std::uint8_t> bytes) {
+  write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void FileReplacement::write(std::string_view bytes) {
+  if (!open_ || failure_ != 0) return;
+  if (target_ == Target::InPlace) {
+    inPlace_.append(bytes);
+    return;
+  }
   const char* data = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
     const ssize_t put = ::write(fd_, data, left);
     if (put < 0) {
       if (errno == EINTR) continue;
-      fail(errno);
+      keepFailure(errno);
+      return;
     }
     data += put;
     left -= static_cast<std::size_t>(put);
   }
 }
 
-void FileReplacement::commit(const std::string& bytes) {
+void FileReplacement::writeAt(std::size_t offset, std::span<const std::uint8_t> bytes) {
+  writeAt(offset, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void FileReplacement::writeAt(std::size_t offset, std::string_view bytes) {
+  if (!open_ || failure_ != 0) return;
+  if (target_ == Target::InPlace) {
+    if (inPlace_.size() < offset + bytes.size()) inPlace_.resize(offset + bytes.size(), '\0');
+    inPlace_.replace(offset, bytes.size(), bytes);
+    return;
+  }
+  for (std::size_t put = 0; put < bytes.size();) {
+    const ssize_t n =
+        ::pwrite(fd_, bytes.data() + put, bytes.size() - put, static_cast<off_t>(offset + put));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      keepFailure(n < 0 ? errno : EIO);
+      return;
+    }
+    put += static_cast<std::size_t>(n);
+  }
+}
+
+// A write that failed: the new version goes at once, so that a full disk gets
+// its room back, and commit() tells why.
+void FileReplacement::keepFailure(int error) {
+  failure_ = error;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (target_ == Target::NamedTemporary && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+  inPlace_.clear();
+}
+
+void FileReplacement::commit() {
   if (!open_) return;
+  if (failure_ != 0) fail(failure_);
   switch (target_) {
     case Target::Unnamed:
-      commitUnnamed(bytes);
+      commitUnnamed();
       break;
     case Target::NamedTemporary:
-      commitNamed(bytes);
+      commitNamed();
       break;
     case Target::InPlace:
-      commitInPlace(bytes);
+      commitInPlace();
       break;
   }
   finish();
 }
 
-void FileReplacement::commitUnnamed(const std::string& bytes) {
-  writeAll(bytes);
+void FileReplacement::commitUnnamed() {
   if (replacesOld_) ::fchmod(fd_, oldMode_);
   if (::fsync(fd_) != 0) fail(errno);
   const std::string source = "/proc/self/fd/" + std::to_string(fd_);
   NamingJob job{source.c_str(), tempPath_.c_str(), file_.c_str()};
   runNamingJob(job);
-  if (job.linkError == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-    // Without /proc an unnamed file cannot be linked: the bytes go the named way.
-    ::close(fd_);
-    fd_ = -1;
-    if (!openNamedTemporary()) fail(errno);
-    commitNamed(bytes);
-    return;
-  }
   if (job.linkError != 0) fail(job.linkError);
   if (job.renameError != 0) fail(job.renameError);
   tempPath_.clear();
   syncDirectoryOf(file_);
 }
 
-void FileReplacement::commitNamed(const std::string& bytes) {
-  writeAll(bytes);
+void FileReplacement::commitNamed() {
   if (replacesOld_) ::fchmod(fd_, oldMode_);
   if (::fsync(fd_) != 0) fail(errno);
   const int fd = fd_;
@@ -236,7 +312,8 @@ void FileReplacement::commitNamed(const std::string& bytes) {
 // single write, so that a kill leaves the old first line or the new one whole,
 // and only then is the file cut to their length. Until the cut, the end of a
 // longer old line may follow the new one, on lines that reading ignores.
-void FileReplacement::commitInPlace(const std::string& bytes) {
+void FileReplacement::commitInPlace() {
+  const std::string& bytes = inPlace_;
   struct stat info {};
   if (::fstat(fd_, &info) != 0) fail(errno);
   const off_t oldSize = info.st_size;
@@ -301,22 +378,16 @@ void FileReplacement::abandon() {
   finish();
 }
 
-// Closes what is open and lets the file-size signal through again, dropping
-// the one a write of ours raised.
+// Closes what is open and gives up this replacement's hold of the file-size
+// signal.
 void FileReplacement::finish() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   tempPath_.clear();
+  std::string().swap(inPlace_);
   if (!open_) return;
   open_ = false;
-  const sigset_t held = fileSizeSignal();
-  sigset_t pending;
-  ::sigpending(&pending);
-  if (!fileSizeSignalWasPending_ && ::sigismember(&pending, SIGXFSZ) == 1) {
-    const timespec now{0, 0};
-    ::sigtimedwait(&held, nullptr, &now);
-  }
-  ::pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+  releaseFileSizeSignal();
 }
 
 void FileReplacement::fail(int error) {
@@ -324,9 +395,14 @@ void FileReplacement::fail(int error) {
 }
 
 void FileReplacement::fail(const std::string& reason) {
-  PlatformError error = fileWriteError(name_, reason);
   abandon();
-  throw error;
+  throw FileFailure{reason};
+}
+
+void replaceFile(const std::string& name, std::span<const std::uint8_t> bytes) {
+  FileReplacement replacement(name);
+  replacement.write(bytes);
+  replacement.commit();
 }
 
 }  // namespace vanto

@@ -1,4 +1,4 @@
-#include "platform/host/replacement_temporaries.hpp"
+#include "platform/files/replacement_temporaries.hpp"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/host/file_error.hpp"
+#include "platform/files/path_parts.hpp"
 
 namespace vanto {
 
