@@ -422,4 +422,82 @@ TEST_F(PlayerSaves, CorruptStatesNeverReachTheCore) {
   }
 }
 
+// --- Where the ROM's folder takes no new file -------------------------------------
+
+// A ROM on a folder the player may not add to (a CD, a share): its save goes
+// to the saves folder under the ROM's name, is read back from there, and
+// where that is is said once. A save beside the ROM stays the first choice.
+TEST_F(PlayerSaves, WhereTheRomsFolderTakesNoFileTheSavesFolderDoes) {
+  const unsigned player = vanto::testing::playerUserId();
+  fs::permissions(temp_.path(),
+                  fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  const fs::path disc = temp_ / "disc", data = temp_ / "data", home = temp_ / "home";
+  fs::create_directories(disc);
+  fs::create_directories(data);
+  fs::create_directories(home);
+  ASSERT_EQ(::chown(data.c_str(), player, static_cast<gid_t>(-1)), 0);
+  ASSERT_EQ(::chown(home.c_str(), player, static_cast<gid_t>(-1)), 0);
+  const fs::path game = disc / "Quest.gb";
+  vanto::testing::makeTestRom(game, "save");
+  fs::permissions(disc, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read |
+                            fs::perms::others_exec);
+  const std::vector<std::string> environment = {"XDG_DATA_HOME=" + data.string(),
+                                                "HOME=" + home.string()};
+  const auto play = [&](const std::vector<std::string>& env) {
+    return vanto::testing::runNirkAsPlayer({"--headless", "120", game.string()}, env);
+  };
+  const fs::path saves = data / "vanto" / "saves";
+  const std::string said =
+      "A pasta da ROM não aceita arquivos novos: saves, estados e fotos vão para ";
+
+  const vanto::testing::NirkRun first = play(environment);
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_EQ(first.output, said + saves.string() + "/\n");
+  ASSERT_EQ(fs::file_size(saves / "Quest.sav"), 8192u);
+  const char once = readFile(saves / "Quest.sav")[0];
+  EXPECT_EQ(std::distance(fs::directory_iterator(disc), fs::directory_iterator()), 1);
+
+  const vanto::testing::NirkRun second = play(environment);
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(readFile(saves / "Quest.sav")[0], once + 1) << "read back from there";
+
+  // Without XDG_DATA_HOME, under the home's .local/share.
+  const vanto::testing::NirkRun byHome = play({"XDG_DATA_HOME=", "HOME=" + home.string()});
+  ASSERT_EQ(byHome.status, 0) << byHome.output;
+  EXPECT_EQ(byHome.output, said + (home / ".local" / "share" / "vanto" / "saves").string() + "/\n");
+  EXPECT_TRUE(fs::exists(home / ".local/share/vanto/saves/Quest.sav"));
+
+  // A folder that takes files keeps the save beside the ROM, as before.
+  fs::permissions(disc, fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+  std::string beside(8192, '\0');
+  beside[0] = 0x41;
+  writeFile(disc / "Quest.sav", beside);
+  ASSERT_EQ(::chown((disc / "Quest.sav").c_str(), player, static_cast<gid_t>(-1)), 0);
+  const std::string kept = readFile(saves / "Quest.sav");
+  const vanto::testing::NirkRun writable = play(environment);
+  ASSERT_EQ(writable.status, 0) << writable.output;
+  EXPECT_EQ(writable.output, "");
+  EXPECT_EQ(readFile(disc / "Quest.sav")[0], 0x42);
+  EXPECT_EQ(readFile(saves / "Quest.sav"), kept);
+}
+
+// A state that lies only in the saves folder is read from there.
+TEST_F(PlayerSaves, AStateInTheSavesFolderIsReadWhenNoneLiesBesideTheRom) {
+  vanto::testing::ScopedEnvironment data("XDG_DATA_HOME", (temp_ / "data").string());
+  const fs::path quest = rom("Quest", "save");
+  {
+    auto game = open(quest);
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->saveState(4));
+  }
+  fs::create_directories(temp_ / "data/vanto/saves");
+  fs::rename(temp_ / "Quest.ss4", temp_ / "data/vanto/saves/Quest.ss4");
+  auto game = open(quest);
+  ASSERT_TRUE(game);
+  game->takeMessages();
+  EXPECT_TRUE(game->loadState(4));
+  EXPECT_EQ(game->takeMessages(), std::vector<std::string>{"Estado 4 carregado"});
+}
+
 }  // namespace

@@ -44,7 +44,17 @@ NirkRun runProgram(const std::string& program, const std::vector<std::string>& a
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv = pointersTo(words);
   std::vector<std::string> entries;
-  for (char** e = environ; inherit && *e; ++e) entries.emplace_back(*e);
+  // A variable given replaces the test's own of that name.
+  const auto given = [&environment](const std::string& entry) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    for (const std::string& e : environment) {
+      if (e.starts_with(name)) return true;
+    }
+    return false;
+  };
+  for (char** e = environ; inherit && *e; ++e) {
+    if (!given(*e)) entries.emplace_back(*e);
+  }
   entries.insert(entries.end(), environment.begin(), environment.end());
   std::vector<char*> env = pointersTo(entries);
   pid_t pid = 0;
@@ -74,6 +84,19 @@ std::uint32_t little(const std::string& bytes, std::size_t at, int size) {
 
 NirkRun runNirk(const std::vector<std::string>& args, const std::vector<std::string>& environment) {
   return runProgram(NIRK_BRIDGE_PATH, args, environment);
+}
+
+unsigned playerUserId() {
+  return geteuid() == 0 ? 65534 : geteuid();
+}
+
+NirkRun runNirkAsPlayer(const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment) {
+  if (geteuid() != 0) return runNirk(args, environment);
+  std::vector<std::string> words = {"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                    NIRK_BRIDGE_PATH};
+  words.insert(words.end(), args.begin(), args.end());
+  return runProgram("/usr/bin/setpriv", words, environment);
 }
 
 NirkRun runNirkAlone(const std::filesystem::path& workingDirectory,

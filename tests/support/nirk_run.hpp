@@ -20,6 +20,14 @@ struct NirkRun {
 NirkRun runNirk(const std::vector<std::string>& args,
                 const std::vector<std::string>& environment = {});
 
+// As runNirk, run by a player without root's rights: by the user nobody
+// when the tests run as root, for whom a folder's mode then holds as it does
+// for anyone else. Its files must be where that user may reach them.
+NirkRun runNirkAsPlayer(const std::vector<std::string>& args,
+                        const std::vector<std::string>& environment = {});
+// The user id runNirkAsPlayer runs as.
+unsigned playerUserId();
+
 // As runNirk, in `workingDirectory` and with `environment` alone, so that
 // nothing of the test machine's own environment reaches it.
 NirkRun runNirkAlone(const std::filesystem::path& workingDirectory,

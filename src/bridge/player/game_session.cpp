@@ -16,6 +16,7 @@
 #include "bridge/player/message_log.hpp"
 #include "bridge/player/picture_files.hpp"
 #include "bridge/player/rom_image.hpp"
+#include "bridge/player/save_places.hpp"
 #include "bridge/player/sound_path.hpp"
 #include "bridge/player/state_container.hpp"
 #include "bridge/player/state_files.hpp"
@@ -31,6 +32,7 @@ struct GameSession::Parts {
   MessageLog messages;
   std::unique_ptr<GameCore> core;
   std::string romPath;
+  std::optional<SavePlaces> places;  // where the game's own files go
   std::string title;
   PlayRequest request;
   std::optional<FrameComposer> composer;
@@ -62,6 +64,7 @@ struct GameSession::Parts {
   void sayWhatHasNoEffect();
   void setFrame();
   void setPace();
+  void placeFiles();
   void loadBattery();
 
   void passOnCoreLog() {
@@ -147,6 +150,7 @@ Opening GameSession::open(const PlayRequest& request) {
   p.sayWhatHasNoEffect();
   p.setFrame();
   p.setPace();
+  p.placeFiles();
   p.loadBattery();
   p.passOnCoreLog();
 
@@ -282,13 +286,23 @@ void GameSession::Parts::setPace() {
                 !request.soundOff);
 }
 
-// The cartridge's battery save beside the ROM, for a game that has one. Only
+// Where the battery save, the states and the screenshots go: said once when
+// that is not beside the ROM, so the player knows where to find them.
+void GameSession::Parts::placeFiles() {
+  places.emplace(romPath);
+  if (places->inSavesFolder()) {
+    messages.say("A pasta da ROM não aceita arquivos novos: saves, estados e fotos vão para " +
+                 places->savesFolder());
+  }
+}
+
+// The cartridge's battery save, for a game that has one. Only
 // a cartridge with a battery keeps its RAM: a core may show the RAM of one
 // without, which no game expects to find again.
 void GameSession::Parts::loadBattery() {
   std::span<std::uint8_t> memory = core->batteryMemory();
   if (!cartridge.battery || memory.empty()) return;
-  battery.emplace(besideRom(romPath, ".sav"));
+  battery.emplace(places->writeTo(".sav"), places->readFrom(".sav"));
   std::string error;
   if (!battery->load(memory, error)) {
     messages.say("Não foi possível ler o save " + battery->readFrom() + ": " + error +
@@ -363,8 +377,8 @@ bool GameSession::saveState(int slot) {
   std::string error;
   const std::vector<std::uint8_t> state = p.core->saveState();
   const bool saved = !state.empty()
-                         ? writeStateSlot(p.romPath, slot, packState(p.stateOwner, state), error)
-                         : writeStateSlot(p.romPath, slot, state, error);
+                         ? writeStateSlot(*p.places, slot, packState(p.stateOwner, state), error)
+                         : writeStateSlot(*p.places, slot, state, error);
   p.messages.say(saved ? "Estado salvo no espaço " + std::to_string(slot)
                        : "Não foi possível salvar o estado " + std::to_string(slot) + ": " + error);
   return saved;
@@ -373,7 +387,7 @@ bool GameSession::saveState(int slot) {
 bool GameSession::loadState(int slot) {
   Parts& p = *parts_;
   std::string error;
-  const std::optional<std::vector<std::uint8_t>> file = readStateSlot(p.romPath, slot, error);
+  const std::optional<std::vector<std::uint8_t>> file = readStateSlot(*p.places, slot, error);
   std::optional<std::span<const std::uint8_t>> state;
   if (file) state = unpackState(p.stateOwner, *file, error);
   bool loaded = false;
@@ -414,7 +428,7 @@ void GameSession::showLoadedState(std::span<const std::uint8_t> state) {
 bool GameSession::saveScreenshot() {
   Parts& p = *parts_;
   std::string error;
-  const std::optional<std::string> file = writeScreenshot(p.romPath, p.composer->frame(), error);
+  const std::optional<std::string> file = writeScreenshot(*p.places, p.composer->frame(), error);
   p.messages.say(file ? "Foto salva: " + *file : "Não foi possível salvar a foto: " + error);
   return file.has_value();
 }

@@ -19,13 +19,13 @@ bool validSlot(int slot, std::string& error) {
   return false;
 }
 
-}  // namespace
-
-std::string stateSlotFile(const std::string& romPath, int slot) {
-  return besideRom(romPath, ".ss" + std::to_string(slot));
+std::string slotEnding(int slot) {
+  return ".ss" + std::to_string(slot);
 }
 
-bool writeStateSlot(const std::string& romPath, int slot, const std::vector<std::uint8_t>& state,
+}  // namespace
+
+bool writeStateSlot(const SavePlaces& places, int slot, const std::vector<std::uint8_t>& state,
                     std::string& error) {
   if (!validSlot(slot, error)) return false;
   if (state.empty()) {
@@ -33,7 +33,7 @@ bool writeStateSlot(const std::string& romPath, int slot, const std::vector<std:
     return false;
   }
   try {
-    vanto::replaceFile(stateSlotFile(romPath, slot), state);
+    vanto::replaceFile(places.writeTo(slotEnding(slot)), state);
   } catch (const vanto::FileFailure& failure) {
     error = failure.reason;
     return false;
@@ -41,10 +41,10 @@ bool writeStateSlot(const std::string& romPath, int slot, const std::vector<std:
   return true;
 }
 
-std::optional<std::vector<std::uint8_t>> readStateSlot(const std::string& romPath, int slot,
+std::optional<std::vector<std::uint8_t>> readStateSlot(const SavePlaces& places, int slot,
                                                        std::string& error) {
   if (!validSlot(slot, error)) return std::nullopt;
-  vanto::RegularFile file(stateSlotFile(romPath, slot));
+  vanto::RegularFile file(places.readFrom(slotEnding(slot)));
   if (!file.isOpen()) {
     error = file.missing() ? "nenhum estado salvo nesse espaço" : file.reason();
     return std::nullopt;
@@ -62,10 +62,10 @@ std::optional<std::vector<std::uint8_t>> readStateSlot(const std::string& romPat
   return state;
 }
 
-std::optional<std::string> writeScreenshot(const std::string& romPath, const Image& frame,
+std::optional<std::string> writeScreenshot(const SavePlaces& places, const Image& frame,
                                            std::string& error) {
   for (int n = 0; n < 10000; ++n) {
-    const std::string file = besideRom(romPath, "-" + std::to_string(n) + ".png");
+    const std::string file = places.writeTo("-" + std::to_string(n) + ".png");
     struct stat info {};
     if (::stat(file.c_str(), &info) == 0) continue;
     if (!writePng(file, frame, error)) return std::nullopt;
