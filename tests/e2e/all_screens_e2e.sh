@@ -6,13 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-# Colours of the standard palette.
-YELLOW=FFFF55 # 14
-WHITE=FFFFFF  # 15
-BLUE=0000AA   # 1
-GREEN=00AA00  # 2
-GREY=AAAAAA   # 7
-
 e2e_setup
 roms="$E2E_DIR/ROMS"
 mkdir -p "$roms"

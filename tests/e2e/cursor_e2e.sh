@@ -7,15 +7,13 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_setup
 
-rom_mark=(27 25)
-run_mark=(267 440)
 # The ROM-name prompt is 40 characters from row 4, column 2, so the cursor starts
 # in column 42; its underline is the cell's two bottom pixel rows (y 62 and 63).
 cursor_at_42=(331 63)
 cursor_at_44=(347 63)
 
 e2e_start_vanto
-e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "the main menu did not appear"
+e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"
 e2e_click "${rom_mark[@]}"
 e2e_wait_pixel "${cursor_at_42[@]}" AAAAAA 20 || e2e_fail "no cursor after the ROM-name prompt"
 e2e_shot cursor_at_prompt

@@ -7,7 +7,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-BLUE=0000AA  # 1
 
 # The video screen by a click, and back to the menu. The click comes after the
 # F11 pressed before it, so what it shows is drawn at the size of after F11. A

@@ -15,19 +15,17 @@ mkdir -p "$roms"
 "$VANTO_TEST_HELPERS/make_test_rom" "$roms/Eco.gb" joypad-save
 printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 
-rom_mark=(27 25)
-run_mark=(267 440)
 prompt_pixel=(9 55)
 audio="$E2E_DIR/audio.raw"
 frame_bytes=4  # 16-bit stereo
 
 e2e_start_vanto
-e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "the main menu did not appear"
+e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"
 e2e_click "${rom_mark[@]}"
 e2e_wait_pixel "${prompt_pixel[@]}" AAAAAA 20 || e2e_fail "the ROM-name prompt did not appear"
 e2e_type "ECO"
 e2e_key Return
-e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "the main menu did not come back"
+e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not come back"
 e2e_click "${run_mark[@]}"
 
 # The game's window, by the title in the ROM's header.
@@ -106,5 +104,5 @@ size="$(stat -c %s "$roms/Eco.sav")"
 
 e2e_key_awaited
 e2e_key space
-e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "a key did not bring the menu back"
+e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "a key did not bring the menu back"
 echo "PASS: $E2E_NAME"

@@ -9,8 +9,6 @@ source "$(dirname "$0")/lib.sh"
 
 e2e_setup
 
-sound_mark=(171 25)
-BLUE=0000AA
 
 # The system call the main thread is in, as /proc shows it: its number, then
 # its arguments. The wait on the display is ppoll, whose third argument is the

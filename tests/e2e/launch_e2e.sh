@@ -9,7 +9,6 @@ source "$(dirname "$0")/lib.sh"
 MARK_X=268 MARK_Y=440     # inside the "■" of "■EXECUTAR", cell (28, 34), colour 14
 I_X=4 I_Y=8               # the stem of the "I" of "Iniciando", cell (1, 1), colour 7
 N_X=1 N_Y=57              # the left stem of the "n" of "nirk stand-in:", cell (4, 1)
-YELLOW=FFFF55 GREY=AAAAAA BLACK=000000
 
 e2e_setup
 e2e_start_vanto

@@ -37,6 +37,18 @@
 # scale, as the window places the raster: the largest whole factor that fits, or
 # shrunk to fit, centred.
 
+# The palette's colours as a screenshot shows them.
+BLACK=000000 BLUE=0000AA GREEN=00AA00 RED=AA0000 GREY=AAAAAA LIGHT_RED=FF5555
+YELLOW=FFFF55 WHITE=FFFFFF
+
+# The screens' marks, raster pixels inside glyphs that say what is shown and
+# where to click: the "■" of "Escolher rom" (row 2, column 4) and of
+# "Configurar Som" (row 2, column 22) in the menu, of "■ALTERAR" (row 9,
+# column 25) and "■CONTINUAR" (row 11, column 25) on the sound screen, and of
+# "■EXECUTAR" (row 28, column 34) in the menu.
+rom_mark=(27 25) sound_mark=(171 25) volume_mark=(195 137) continue_mark=(195 169)
+run_mark=(267 440)
+
 E2E_DEFAULT_TIMEOUT=10
 E2E_DIR=""
 E2E_NAME="$(basename "$0" .sh)"

@@ -24,11 +24,8 @@ printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 # "nirk stand-in:" on the launch screen (row 4, column 1). The prompt is 40
 # characters from column 2, so the typing starts in column 42; the cursor's
 # underline is the bottom pixel row of the cell (y 63 on row 4).
-rom_mark=(27 25)
-run_mark=(267 440)
 name_prompt=(9 55)
 nirk_output=(1 57)
-BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA BLACK=000000
 cursor_x() { echo $((($1 - 1) * 8 + 3)); }
 
 open_rom_screen() {

@@ -23,13 +23,10 @@ printf '"%s\\"\r\n' "$(dos_caps "$few")" >"$E2E_DIR/path.cfg"
 # Pixels inside glyphs: the "■" of "Escolher rom" and of "■EXECUTAR"; the left
 # stem of the "N" of the name prompt (row 4); the first letter of row 6; the
 # first "-" of "-- Mais --" (row 30); the "n" of the stand-in's output.
-rom_mark=(27 25)
-run_mark=(267 440)
 name_prompt=(9 55)
 row6=(9 86)
 more_prompt=(3 473)
 nirk_output=(1 57)
-BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA BLACK=000000
 
 open_rom_screen() {
   e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"

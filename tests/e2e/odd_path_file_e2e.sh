@@ -7,12 +7,9 @@ source "$(dirname "$0")/lib.sh"
 
 # Pixels inside glyphs: the "■" of "Escolher rom" and of "■EXECUTAR"; the left
 # stem of the first letter of rows 4, 5 and 6.
-rom_mark=(27 25)
-run_mark=(267 440)
 name_prompt=(9 55)
 note_row=(9 71)
 row6=(9 86)
-BLUE=0000AA YELLOW=FFFF55 GREY=AAAAAA LIGHT_RED=FF5555
 
 e2e_setup
 mkdir "$E2E_DIR/path.cfg"

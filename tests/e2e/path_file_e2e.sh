@@ -19,12 +19,9 @@ before="$(od -c "$E2E_DIR/path.cfg")"
 
 # Pixels inside glyphs: the "■" of "Escolher rom" and of "■EXECUTAR"; the left
 # stem of the first letter of rows 4, 5 and 6.
-rom_mark=(27 25)
-run_mark=(267 440)
 name_prompt=(9 55)
 note_row=(9 71)
 row6=(9 86)
-BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA LIGHT_RED=FF5555
 
 e2e_start_vanto
 e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"

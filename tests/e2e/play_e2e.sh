@@ -14,18 +14,16 @@ mkdir -p "$roms"
 "$VANTO_TEST_HELPERS/make_test_rom" "$roms/Tetris.GB"
 printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 
-rom_mark=(27 25)
-run_mark=(267 440)
 prompt_pixel=(9 55)
 
 e2e_start_vanto
-e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "the main menu did not appear"
+e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"
 e2e_click "${rom_mark[@]}"
 e2e_wait_pixel "${prompt_pixel[@]}" AAAAAA 20 || e2e_fail "the ROM-name prompt did not appear"
 e2e_type "TETRIS"
 e2e_key Return
 
-e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "the main menu did not come back"
+e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not come back"
 e2e_click "${run_mark[@]}"
 
 # nirk plays the game in a process of its own, the program's child.
@@ -45,5 +43,5 @@ kill -0 "$bridge" 2>/dev/null && e2e_fail "nirk did not end when asked"
 
 e2e_key_awaited
 e2e_key space
-e2e_wait_pixel "${run_mark[@]}" FFFF55 60 || e2e_fail "a key did not bring the menu back"
+e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "a key did not bring the menu back"
 echo "PASS: the game ran in nirk and the front-end came back"

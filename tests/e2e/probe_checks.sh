@@ -3,7 +3,6 @@
 # which draws a red frame around the raster and a yellow box from (10,20) to
 # (30,40), and prints its pointer readings and keys.
 
-RED=AA0000 YELLOW=FFFF55 BLACK=000000
 _probe_mark=0
 
 # Only lines the probe prints from now on count for probe_wait_line.

@@ -23,12 +23,9 @@ printf '"%s\\"\r\n' "$(dos_form "$roms")" >"$E2E_DIR/path.cfg"
 # the ROM-name prompt (row 4, column 2); the left stem of the first letter of row
 # 6, green under "O path atual eh", grey under "Path:"; the "n" of the stand-in's
 # "nirk stand-in:" on the launch screen (row 4, column 1).
-rom_mark=(27 25)
-run_mark=(267 440)
 name_prompt=(9 55)
 row6=(9 86)
 nirk_output=(1 57)
-BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA BLACK=000000
 
 open_rom_screen() {
   e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"

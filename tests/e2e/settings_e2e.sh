@@ -6,9 +6,6 @@ set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
 # Colours of the standard palette.
-YELLOW=FFFF55  # 14
-BLUE=0000AA    # 1
-GREEN=00AA00   # 2
 
 e2e_setup
 rm -f "$NIRK_ARGS_FILE"

@@ -6,8 +6,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-EXECUTAR_X=268 EXECUTAR_Y=440 YELLOW=FFFF55
-
 e2e_setup 800x600x24
 
 # No display: a clear message naming it, status 1, no window.
@@ -26,8 +24,8 @@ status="$(e2e_wait_exit 20)" || e2e_fail "no exit after SIGINT"
 
 # SIGTERM while the launch waits for a key.
 e2e_start_vanto
-e2e_wait_pixel "$EXECUTAR_X" "$EXECUTAR_Y" "$YELLOW" 60 || e2e_fail "no menu"
-e2e_click "$EXECUTAR_X" "$EXECUTAR_Y"
+e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "no menu"
+e2e_click "${run_mark[@]}"
 e2e_wait_nirk_record
 e2e_key_awaited
 kill -TERM "$VANTO_PID"
@@ -35,7 +33,7 @@ status="$(e2e_wait_exit 20)" || e2e_fail "no exit after SIGTERM in a key wait"
 [ "$status" = 0 ] || e2e_fail "exit status $status after SIGTERM"
 # Closing the window at the menu.
 e2e_start_vanto
-e2e_wait_pixel "$EXECUTAR_X" "$EXECUTAR_Y" "$YELLOW" 60 || e2e_fail "no menu"
+e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "no menu"
 "$VANTO_TEST_HELPERS/close_window" "$E2E_WINDOW"
 status="$(e2e_wait_exit 20)" || e2e_fail "no exit after closing the window"
 [ "$status" = 0 ] || e2e_fail "exit status $status after closing the window"

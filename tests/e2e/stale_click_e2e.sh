@@ -15,21 +15,13 @@ mkdir -p "$roms"
 : >"$roms/MELDAX.gb"
 printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 
-# Pixels inside glyphs: the "■" of "Escolher rom" (row 2, column 4), of
-# "Configurar Som" (row 2, column 22), of "■ALTERAR" (row 9, column 25), of
-# "■CONTINUAR" (row 11, column 25) and of "■EXECUTAR" (row 28, column 34); the
-# left stem of the "N" of the ROM-name prompt (row 4, column 2); the left stem of
-# the "V" of the volume prompt (row 13, column 2); the left health bar of the
-# title scene, red while the scene starts.
-rom_mark=(27 25)
-sound_mark=(171 25)
-volume_mark=(195 137)
-continue_mark=(195 169)
-run_mark=(267 440)
+# Pixels inside glyphs beside lib.sh's marks: the left stem of the "N" of the
+# ROM-name prompt (row 4, column 2); the left stem of the "V" of the volume
+# prompt (row 13, column 2); the left health bar of the title scene, red while
+# the scene starts.
 name_prompt=(9 55)
 volume_prompt=(9 197)
 health_bar=(100 10)
-BLUE=0000AA YELLOW=FFFF55 GREEN=00AA00 GREY=AAAAAA
 
 double_click() {
   e2e_move "$1" "$2"

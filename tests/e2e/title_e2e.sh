@@ -4,7 +4,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
-YELLOW=FFFF55 WHITE=FFFFFF BLACK=000000
 
 e2e_setup
 e2e_start_vanto
