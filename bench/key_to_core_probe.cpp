@@ -65,6 +65,8 @@ class Watched final : public nirk::player::WindowedGame {
     if (on && !toneOn) reactedNs = nowNs();
     toneOn = on;
   }
+  bool canRewind() const override { return game_.canRewind(); }
+  bool rewindRefresh() override { return game_.rewindRefresh(); }
   nirk::player::Picture picture() const override { return game_.picture(); }
   double refreshRate() const override { return game_.refreshRate(); }
   bool noDelay() const override { return game_.noDelay(); }

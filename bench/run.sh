@@ -164,6 +164,13 @@ for _ in $(seq "$runs"); do
 done
 runs_of player.mgba.core_frame_ms | awk '{ printf "core.mgba.share %.3f\n", $1 * 59.7275 / 10 }' >>"$figures"
 
+# --- The way back: the same game for 31 s with its states kept and without,
+# side by side, per core.
+note "the way back's cost, per core (rewind_probe), $runs runs"
+for _ in $(seq "$runs"); do
+  "$build/bench/rewind_probe" "$build/test-helpers/make_test_rom" "$work" 2>/dev/null >>"$figures" || true
+done
+
 # --- A key in the game's window to the core, seven presses a run.
 note "a key to the core, $runs runs of 7 presses"
 for _ in $(seq "$runs"); do
@@ -242,6 +249,12 @@ row "EXECUTAR to the game's window, ms" executar.nirk.click_to_game_ms \
   "mgba-sdl: $(value executar.mgba.click_to_game_ms)" 100 "<= 100 ms"
 row "a key pressed to the core, ms" key.key_to_core_ms "one refresh: $(value key.refresh_ms)" \
   "$(value key.refresh_ms)" "<= one refresh"
+for core in mgba gambatte; do
+  row "way back kept, CPU x without ($core)" "rewind.$core.cpu_ratio" "same game, no states" 1.25 "<= 1.25x"
+  row "way back kept, RSS added for 30 s, MB ($core)" "rewind.$core.rss_extra_mb" \
+    "ring: $(value "rewind.$core.ring_mb") MB" 10 "<= 10 MB"
+  row "  no states kept: the ring's MB ($core)" "rewind.$core.off_ring_mb" "as a core without states" 0 "nothing"
+done
 
 echo
 echo "Absolute figures (medians)"

@@ -133,6 +133,8 @@ bridge/nirk_main.cpp|#include <libretro-common/libretro.h>|fail
 bridge/player/picture_files.cpp|#include <gif_lib.h>|pass
 bridge/player/rom_archive.cpp|#include <archive.h>|pass
 bridge/player/rom_image.cpp|#include <archive.h>|fail
+bridge/player/rewind_ring.cpp|#include <zstd.h>|pass
+bridge/player/window/windowed_play.cpp|#include <zstd.h>|fail
 bridge/player/game_session.cpp|#include "platform/text/name_pattern.hpp"|pass
 main.cpp|#include "platform/sdl/sdl_console.hpp"|pass
 stray/file.cpp|#include <vector>|fail

@@ -306,4 +306,52 @@ TEST_F(PlayerSession, AZippedRomPlaysAndSavesUnderTheArchivesName) {
       << "the archive and its save, nothing unpacked beside them";
 }
 
+// Held, the way back runs the game's states backwards a refresh at a time,
+// in silence, to exactly where the game was, and on from there; no further
+// back than the seconds kept.
+TEST_F(PlayerSession, TheWayBackReturnsToTheStatesPlayedInSilence) {
+  auto game = open("shades", {"-ifreq", "20"});  // 30 s are 600 refreshes
+  ASSERT_TRUE(game);
+  ASSERT_TRUE(game->canRewind());
+  double now = 0;
+  auto forward = [&](int refreshes) {
+    for (int i = 0; i < refreshes; ++i) game->runRefresh(0, now += 0.05);
+  };
+  forward(10);
+  ASSERT_TRUE(game->saveState(1));
+  forward(30);
+  std::vector<std::int16_t> sound;
+  game->takeSound(sound);
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(game->rewindRefresh()) << i;
+  sound.clear();
+  game->takeSound(sound);
+  EXPECT_EQ(sound.size(), 30u * 48000 / 20 * 2) << "every refresh its share of the second";
+  EXPECT_TRUE(std::all_of(sound.begin(), sound.end(), [](std::int16_t s) { return s == 0; }));
+  ASSERT_TRUE(game->saveState(2));
+  auto bytesOf = [&](int slot) {
+    std::ifstream in(temp_ / ("shades.ss" + std::to_string(slot)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(bytesOf(2), bytesOf(1)) << "back exactly where the game was 30 refreshes ago";
+
+  // Each step back shows the picture the game showed there (the shades tell
+  // the time), and the way back stops at 30 s.
+  auto centre = [&] {
+    const nirk::player::Picture picture = game->picture();
+    return picture.pixels[100 * picture.width + 160];
+  };
+  std::vector<std::uint32_t> shown;  // after refresh 11 and on
+  for (int i = 0; i < 610; ++i) {
+    forward(1);
+    shown.push_back(centre());
+  }
+  ASSERT_NE(shown.front(), shown.back());
+  for (int step = 1; step <= 600; ++step) {
+    ASSERT_TRUE(game->rewindRefresh()) << step;
+    // A step shows the frame the game ran from its state: the next refresh's.
+    ASSERT_EQ(centre(), shown[shown.size() - step]) << step;
+  }
+  EXPECT_FALSE(game->rewindRefresh());
+}
+
 }  // namespace

@@ -52,6 +52,7 @@ TEST(PlayerWindowKeys, EachKeyMeansWhatTheHelpSays) {
       {"F10 is nothing", SDLK_F10, 0, 0, None, 0, false},
       {"P pauses", SDLK_p, 0, 0, TogglePause, 0, false},
       {"Tab runs fast", SDLK_TAB, 0, 0, None, 0, true},
+      {"backquote runs backwards", SDLK_BACKQUOTE, 0, 0, None, 0, false},
       {"A is no button of the game", SDLK_a, 0, 0, None, 0, false},
   };
   for (const KeyCase& c : cases) {
@@ -61,6 +62,7 @@ TEST(PlayerWindowKeys, EachKeyMeansWhatTheHelpSays) {
     EXPECT_EQ(meaning.command, c.command);
     EXPECT_EQ(meaning.slot, c.slot);
     EXPECT_EQ(meaning.fastForward, c.fastForward);
+    EXPECT_EQ(meaning.rewind, c.key == SDLK_BACKQUOTE);
   }
 }
 
@@ -103,7 +105,7 @@ TEST(PlayerWindowKeys, APressLetGoOfBeforeTheRefreshStillReachesTheGameOnce) {
   EXPECT_EQ(pad.takeForRefresh(), PadState{0});
 }
 
-TEST(PlayerWindowKeys, StartLetGoOfWithAltHeldAndTabAndALostFocusHoldNothing) {
+TEST(PlayerWindowKeys, StartLetGoOfWithAltHeldTabBackquoteAndALostFocusHoldNothing) {
   KeyboardPad pad;
   pad.pressed(SDLK_RETURN, 0);
   pad.takeForRefresh();
@@ -115,11 +117,18 @@ TEST(PlayerWindowKeys, StartLetGoOfWithAltHeldAndTabAndALostFocusHoldNothing) {
   pad.released(SDLK_TAB, 0);
   EXPECT_FALSE(pad.fastForward());
 
+  pad.pressed(SDLK_BACKQUOTE, 0);
+  EXPECT_TRUE(pad.rewinding());
+  pad.released(SDLK_BACKQUOTE, 0);
+  EXPECT_FALSE(pad.rewinding());
+
   pad.pressed(SDLK_TAB, 0);
+  pad.pressed(SDLK_BACKQUOTE, 0);
   pad.pressed(SDLK_z, 0);
   pad.takeForRefresh();
   pad.releaseAll();
   EXPECT_FALSE(pad.fastForward());
+  EXPECT_FALSE(pad.rewinding());
   EXPECT_EQ(pad.takeForRefresh(), PadState{0});
 }
 

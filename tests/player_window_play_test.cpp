@@ -47,6 +47,17 @@ class ScriptedGame : public WindowedGame {
     height_ = height;
   }
 
+  bool rewinds = true;
+  int rewound = 0;
+  int rewindLimit = 1000;  // the steps back the game keeps
+  std::function<void(int step)> onRewind;
+  bool canRewind() const override { return rewinds; }
+  bool rewindRefresh() override {
+    if (rewound == rewindLimit) return false;
+    ++rewound;
+    if (onRewind) onRewind(rewound);
+    return true;
+  }
   void runRefresh(PadState pad, double) override {
     pads.push_back(pad);
     if (!subsystemsSeen) {
@@ -220,6 +231,49 @@ TEST_F(WindowedPlay, WhilePausedTheTitleSaysSo) {
   };
   playGameInWindow(game);
   EXPECT_EQ(game.titles, (std::vector<std::string>{"TESTE (pausa)", "TESTE"}));
+}
+
+TEST_F(WindowedPlay, HeldBackquoteRunsTheGameBackwardsUntilLetGo) {
+  ScriptedGame game;
+  game.rewindLimit = 5;
+  game.onRefresh = [](int refresh, PadState) {
+    if (refresh == 2) pushKey(SDLK_BACKQUOTE, 0, true);
+    if (refresh == 3) tapKey(SDLK_ESCAPE);
+  };
+  // Held on past the last state kept, the way back says so once and waits.
+  game.onRewind = [&](int step) {
+    if (step == 5) {
+      SDL_AddTimer(
+          100,
+          [](Uint32, void*) -> Uint32 {
+            pushKey(SDLK_BACKQUOTE, 0, false);
+            return 0;
+          },
+          nullptr);
+    }
+  };
+  testing::internal::CaptureStdout();
+  playGameInWindow(game);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(game.rewound, 5);
+  EXPECT_EQ(game.pads.size(), 3u) << "no refresh forwards while it runs backwards";
+  EXPECT_EQ(said, "Volta no tempo: nada mais antigo guardado\n");
+}
+
+TEST_F(WindowedPlay, ACoreThatCannotKeepItsStateSaysSoAtTheBackquote) {
+  ScriptedGame game;
+  game.rewinds = false;
+  game.onRefresh = [](int refresh, PadState) {
+    if (refresh == 2) pushKey(SDLK_BACKQUOTE, 0, true);
+    if (refresh == 4) pushKey(SDLK_BACKQUOTE, 0, false);
+    if (refresh == 5) tapKey(SDLK_ESCAPE);
+  };
+  testing::internal::CaptureStdout();
+  playGameInWindow(game);
+  const std::string said = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(game.rewound, 0);
+  EXPECT_EQ(game.pads.size(), 5u) << "the game plays on forwards";
+  EXPECT_EQ(said, "Este núcleo não guarda estados: não volta no tempo\n");
 }
 
 TEST_F(WindowedPlay, WithoutSoundAndControllersNeitherIsTaken) {

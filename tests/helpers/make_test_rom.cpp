@@ -25,6 +25,8 @@
 //   joypad-save the joypad echo on the save's cartridge, after the save's count
 //   flash       the background palette turned over at every VBLANK, so the
 //               whole screen changes at every frame (for the benchmarks)
+//   shades      the whole screen white at the start, a shade darker every 60
+//               frames, black from the 180th on: the picture tells the time
 //
 //   make_test_rom OUTPUT.gb cartridge TYPE RAM
 //
@@ -123,6 +125,20 @@ Bytes codeFor(const std::string& kind) {
                   0xF0, 0x44, 0xFE, 0x90,  // wait: ld a,(LY); cp 144
                   0x28, 0xFA,              // jr z, wait: past line 144
                   0x18, 0xED});            // jr loop
+  } else if (kind == "shades") {
+    append(code, {0x3E, 0x00, 0xE0, 0x47,  // BGP <- 0: every colour white
+                  0x0E, 0x00, 0x16, 0x00,  // ld c,0 (frames); ld d,0 (the shade)
+                  0xF0, 0x44, 0xFE, 0x90,  // loop: ld a,(LY); cp 144
+                  0x20, 0xFA,              // jr nz, loop: until VBLANK
+                  0x0C, 0x79, 0xFE, 0x3C,  // inc c; ld a,c; cp 60
+                  0x20, 0x0B,              // jr nz, past
+                  0x0E, 0x00,              // ld c,0
+                  0x7A, 0xFE, 0x03,        // ld a,d; cp 3
+                  0x28, 0x04,              // jr z, past: black stays
+                  0x14, 0x7A, 0xE0, 0x47,  // inc d; BGP <- d: colour 0 a shade darker
+                  0xF0, 0x44, 0xFE, 0x90,  // past: ld a,(LY); cp 144
+                  0x28, 0xFA,              // jr z, past: until line 144 is over
+                  0x18, 0xE1});            // jr loop
   } else if (kind == "save") {
     countStart(code);
     loopForEver(code);
@@ -144,8 +160,8 @@ int main(int argc, char** argv) {
   }
   const std::string kind = cartridge ? "save" : argc == 3 ? argv[2] : "plain";
   const std::vector<std::string> kinds = {
-      "plain", "tone",     "cheat",      "joypad",     "colour", "dual",        "mono",
-      "sgb",   "sgb-dual", "bad-header", "bad-global", "save",   "joypad-save", "flash"};
+      "plain",    "tone",       "cheat",      "joypad", "colour",      "dual",  "mono",  "sgb",
+      "sgb-dual", "bad-header", "bad-global", "save",   "joypad-save", "flash", "shades"};
   if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
     std::fprintf(stderr, "make_test_rom: no such kind: %s\n", kind.c_str());
     return 2;

@@ -15,6 +15,7 @@
 #include "bridge/player/engine/game_core.hpp"
 #include "bridge/player/message_log.hpp"
 #include "bridge/player/picture_files.hpp"
+#include "bridge/player/rewind_ring.hpp"
 #include "bridge/player/rom_image.hpp"
 #include "bridge/player/save_places.hpp"
 #include "bridge/player/sound_path.hpp"
@@ -49,6 +50,11 @@ struct GameSession::Parts {
   bool fresh = false;
   int exitStatus = 0;
   std::optional<double> lastBatteryCheck;  // on the caller's clock
+  std::optional<RewindRing> rewind;        // none when the core cannot keep its state
+  bool rewindKept = true;
+
+  // The refresh's share of a second of sound, from the sound path or silent.
+  void giveRefreshSound(bool silent);
 
   // The steps of opening, in order. One that can fail answers why: the line
   // for the player's screen and nirk's exit status.
@@ -66,6 +72,7 @@ struct GameSession::Parts {
   void setPace();
   void placeFiles();
   void loadBattery();
+  void keepRewind();
 
   void passOnCoreLog() {
     // The core's own words are in English and for whoever debugs it: the
@@ -152,6 +159,7 @@ Opening GameSession::open(const PlayRequest& request) {
   p.setPace();
   p.placeFiles();
   p.loadBattery();
+  p.keepRewind();
   p.passOnCoreLog();
 
   Opening opening;
@@ -310,6 +318,31 @@ void GameSession::Parts::loadBattery() {
   }
 }
 
+// The last seconds of play, for running them backwards: a state at every
+// refresh, where the core can give one. One that cannot costs nothing.
+void GameSession::Parts::keepRewind() {
+  const std::vector<std::uint8_t> state = core->saveState();
+  if (state.empty()) return;
+  rewind.emplace(static_cast<std::size_t>(std::ceil(kRewindSeconds * request.refreshRate)),
+                 kRewindBudget);
+  rewind->push(state);
+}
+
+void GameSession::Parts::giveRefreshSound(bool silent) {
+  ++refreshes;
+  // Exactly the refreshes' share of the seconds so far, so that N refreshes
+  // always give N / ifreq seconds.
+  const std::uint64_t due = refreshes * static_cast<std::uint64_t>(kSoundRate) /
+                            static_cast<std::uint64_t>(request.refreshRate);
+  const auto frames = static_cast<std::size_t>(due - soundFramesGiven);
+  if (silent) {
+    soundReady.insert(soundReady.end(), frames * kSoundChannels, 0);
+  } else {
+    sound->take(frames, soundReady);
+  }
+  soundFramesGiven = due;
+}
+
 GameSession::GameSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 GameSession::~GameSession() {
@@ -326,13 +359,11 @@ void GameSession::runRefresh(PadState pad, double now) {
   p.coreSound.clear();
   p.core->takeSound(p.coreSound);
   p.sound->put(p.coreSound);
-  ++p.refreshes;
-  // Exactly the refreshes' share of the seconds so far, so that N refreshes
-  // always give N / ifreq seconds.
-  const std::uint64_t due = p.refreshes * static_cast<std::uint64_t>(kSoundRate) /
-                            static_cast<std::uint64_t>(p.request.refreshRate);
-  p.sound->take(static_cast<std::size_t>(due - p.soundFramesGiven), p.soundReady);
-  p.soundFramesGiven = due;
+  p.giveRefreshSound(false);
+  if (p.rewind && p.rewindKept) {
+    const std::span<std::uint8_t> next = p.rewind->nextState(p.core->stateSize());
+    if (p.core->saveStateInto(next)) p.rewind->pushNext();
+  }
 
   const std::uint64_t period = p.request.refreshPeriod >= 2 ? p.request.refreshPeriod : 1;
   p.fresh = (p.refreshes - 1) % period == 0;
@@ -344,6 +375,33 @@ void GameSession::runRefresh(PadState pad, double now) {
     flushBattery();
   }
   p.passOnCoreLog();
+}
+
+bool GameSession::canRewind() const {
+  return parts_->rewind.has_value();
+}
+
+bool GameSession::rewindRefresh() {
+  Parts& p = *parts_;
+  if (!p.rewind) return false;
+  const std::optional<std::span<const std::uint8_t>> state = p.rewind->stepBack();
+  // The way back is heard as silence, every refresh its share all the same.
+  p.giveRefreshSound(true);
+  if (!state || !p.core->loadState(*state)) {
+    p.fresh = false;
+    return false;
+  }
+  showLoadedState(*state);
+  p.passOnCoreLog();
+  return true;
+}
+
+void GameSession::keepRewind(bool kept) {
+  parts_->rewindKept = kept;
+}
+
+std::size_t GameSession::rewindBytes() const {
+  return parts_->rewind ? parts_->rewind->bytes() : 0;
 }
 
 Picture GameSession::picture() const {

@@ -22,6 +22,7 @@
 // Every call is made from one thread. Nothing here sleeps or opens a device:
 // pacing, the window and the sound card belong to the caller.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -36,6 +37,10 @@ namespace nirk::player {
 // The sound the speakers get: interleaved left, right, 16-bit, at this rate.
 inline constexpr int kSoundRate = 48000;
 inline constexpr int kSoundChannels = 2;
+
+// How far back the game can be run, and the most memory its states take.
+inline constexpr double kRewindSeconds = 30;
+inline constexpr std::size_t kRewindBudget = 8 * 1024 * 1024;
 
 // What to show: the video mode's whole frame (background and game picture in
 // it) as the window shows it at scale 1. The frame grows to hold a picture
@@ -74,6 +79,15 @@ class WindowedGame {
   // The frame to show; valid until the next runRefresh. Before the first
   // refresh it is the frame with its background and a black game area.
   virtual Picture picture() const = 0;
+
+  // Whether the game can run backwards: the core can keep its whole state.
+  virtual bool canRewind() const = 0;
+
+  // One refresh backwards, in place of runRefresh: the state of the refresh
+  // before the last one played (or rewound to) comes back, with its picture,
+  // and the refresh's share of sound is silence. Up to kRewindSeconds back;
+  // false, with the picture as it was, once no older state is kept.
+  virtual bool rewindRefresh() = 0;
 
   // Appends the sound made since the last call (kSoundChannels samples a
   // frame at kSoundRate, after -stereo, -volume and the speed) to `samples`.
@@ -123,6 +137,8 @@ class GameSession final : public WindowedGame {
   GameSession& operator=(const GameSession&) = delete;
 
   void runRefresh(PadState pad, double now) override;
+  bool canRewind() const override;
+  bool rewindRefresh() override;
   Picture picture() const override;
   void takeSound(std::vector<std::int16_t>& samples) override;
   double refreshRate() const override;
@@ -136,6 +152,11 @@ class GameSession final : public WindowedGame {
   void flushBattery() override;
   std::vector<std::string> takeMessages() override;
   int exitStatus() const override;
+
+  // The benchmarks' switch: whether refreshes keep their states for the
+  // way back (they do from the start), and the bytes the kept ones take.
+  void keepRewind(bool kept);
+  std::size_t rewindBytes() const;
 
   struct Parts;  // the session's insides, in game_session.cpp
 

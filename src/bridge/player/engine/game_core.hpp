@@ -80,6 +80,9 @@ class GameCore {
 
   // The machine's whole state, and its return.
   std::vector<std::uint8_t> saveState();
+  // The same into `state`, which holds stateSize() bytes: no allocation, for
+  // a state at every refresh. False when the core gives none.
+  bool saveStateInto(std::span<std::uint8_t> state);
   bool loadState(std::span<const std::uint8_t> state);
   // The size of every state the core makes of this game.
   std::size_t stateSize() const;

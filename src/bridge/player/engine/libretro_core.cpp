@@ -426,6 +426,11 @@ std::vector<std::uint8_t> GameCore::saveState() {
   return state;
 }
 
+bool GameCore::saveStateInto(std::span<std::uint8_t> state) {
+  return !state.empty() && state.size() == library_->serializeSize() &&
+         library_->serialize(state.data(), state.size());
+}
+
 bool GameCore::loadState(std::span<const std::uint8_t> state) {
   return !state.empty() && library_->unserialize(state.data(), state.size());
 }

@@ -24,6 +24,12 @@ KeyMeaning fastForward() {
   return meaning;
 }
 
+KeyMeaning rewind() {
+  KeyMeaning meaning;
+  meaning.rewind = true;
+  return meaning;
+}
+
 KeyBinding key(SDL_Keycode code, KeyMeaning meaning, Uint16 modifier = 0) {
   return {code, code, modifier, meaning};
 }
@@ -47,6 +53,7 @@ const std::vector<KeyLine>& windowKeys() {
        {key(SDLK_RETURN, button(kPadStart)), key(SDLK_KP_ENTER, button(kPadStart)),
         key(SDLK_BACKSPACE, button(kPadSelect))}},
       {"Tab (segurada)", "acelera o jogo", {key(SDLK_TAB, fastForward())}},
+      {"` (segurada)", "volta no tempo, até 30 s, sem som", {key(SDLK_BACKQUOTE, rewind())}},
       {"P", "pausa e continua", {key(SDLK_p, command(TogglePause))}},
       {"F1 a F9",
        "carrega o estado salvo no espaço 1 a 9",
@@ -99,6 +106,7 @@ void KeyboardPad::pressed(SDL_Keycode key, Uint16 modifiers) {
   held_ |= meaning.button;
   tapped_ |= meaning.button;
   if (meaning.fastForward) fastForward_ = true;
+  if (meaning.rewind) rewinding_ = true;
 }
 
 void KeyboardPad::released(SDL_Keycode key, Uint16) {
@@ -109,6 +117,7 @@ void KeyboardPad::released(SDL_Keycode key, Uint16) {
       if (!binds(binding, key)) continue;
       held_ &= ~binding.meaning.button;
       if (binding.meaning.fastForward) fastForward_ = false;
+      if (binding.meaning.rewind) rewinding_ = false;
     }
   }
 }
@@ -116,6 +125,7 @@ void KeyboardPad::released(SDL_Keycode key, Uint16) {
 void KeyboardPad::releaseAll() {
   held_ = 0;
   fastForward_ = false;
+  rewinding_ = false;
 }
 
 PadState KeyboardPad::takeForRefresh() {

@@ -25,6 +25,7 @@ enum class WindowCommand {
 struct KeyMeaning {
   PadState button = 0;       // the Game Boy button the key holds, if any
   bool fastForward = false;  // Tab: held, the game runs as fast as it can
+  bool rewind = false;       // backquote: held, the game runs backwards
   WindowCommand command = WindowCommand::None;
   int slot = 0;  // the state's slot, 1 to 9
 };
@@ -68,11 +69,13 @@ class KeyboardPad {
   // The buttons for the next refresh; forgets the presses already let go of.
   PadState takeForRefresh();
   bool fastForward() const { return fastForward_; }
+  bool rewinding() const { return rewinding_; }
 
  private:
   PadState held_ = 0;
   PadState tapped_ = 0;  // pressed since the last refresh
   bool fastForward_ = false;
+  bool rewinding_ = false;
 };
 
 }  // namespace nirk::player

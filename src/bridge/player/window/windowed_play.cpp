@@ -33,6 +33,8 @@ constexpr double kLongestWait = 0.05;
 constexpr double kShownAheadEvery = 1.0 / 60;
 
 constexpr const char* kPausedLine = "Pausa (P continua)";
+constexpr const char* kNoRewindLine = "Este núcleo não guarda estados: não volta no tempo";
+constexpr const char* kRewindEndLine = "Volta no tempo: nada mais antigo guardado";
 constexpr const char* kPausedTitle = " (pausa)";
 
 double wallSeconds() {
@@ -73,7 +75,10 @@ class WindowedPlay {
     return {std::max(picture.width, 1), std::max(picture.height, 1)};
   }
 
-  bool runningAhead() const { return !paused_ && (game_.noDelay() || keys_.fastForward()); }
+  bool rewinding() const { return keys_.rewinding() && game_.canRewind(); }
+  bool runningAhead() const {
+    return !paused_ && !rewinding() && (game_.noDelay() || keys_.fastForward());
+  }
 
   bool refreshDue(double now, bool ahead) const {
     if (paused_) return false;
@@ -86,7 +91,16 @@ class WindowedPlay {
     // The refreshes that fill the sound queue before the device plays come at
     // once; the grid starts after them.
     if (sound_ && sound_->priming()) pacer_.restart(now);
-    game_.runRefresh(pad, now);
+    if (rewinding()) {
+      // Backwards at the game's own pace, a kept state a refresh.
+      if (!game_.rewindRefresh() && !rewindEndSaid_) {
+        say(kRewindEndLine, now);
+        rewindEndSaid_ = true;
+      }
+    } else {
+      game_.runRefresh(pad, now);
+      rewindEndSaid_ = false;
+    }
     samples_.clear();
     game_.takeSound(samples_);
     if (sound_) sound_->feed(samples_, ahead);
@@ -192,6 +206,11 @@ class WindowedPlay {
 
   void command(const KeyMeaning& meaning) {
     const double now = wallSeconds();
+    if (meaning.rewind && !game_.canRewind()) {
+      say(kNoRewindLine, now);
+      toShow_ = true;
+      return;
+    }
     switch (meaning.command) {
       case WindowCommand::None:
         return;
@@ -241,6 +260,7 @@ class WindowedPlay {
   bool paused_ = false;
   bool toShow_ = true;
   bool focusTaken_ = false;
+  bool rewindEndSaid_ = false;  // once for each time the way back runs out
   double lastShown_ = 0;
 };
 

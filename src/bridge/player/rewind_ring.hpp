@@ -1,0 +1,54 @@
+#pragma once
+// The last seconds of play as the machine's states, newest first, for running
+// the game backwards. The newest state is kept whole; each older one only as
+// its difference from the one after it (most of a Game Boy's memory stays as
+// it was from one refresh to the next), compressed. Stepping back undoes the
+// newest difference; the oldest is let go of when the ring is full.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <vector>
+
+struct ZSTD_CCtx_s;
+struct ZSTD_DCtx_s;
+
+namespace nirk::player {
+
+class RewindRing {
+ public:
+  // Holds up to `depth` steps back, in at most `budget` bytes of differences.
+  RewindRing(std::size_t depth, std::size_t budget);
+  ~RewindRing();
+  RewindRing(const RewindRing&) = delete;
+  RewindRing& operator=(const RewindRing&) = delete;
+
+  // The state now. One of another size (another machine) starts the ring over.
+  void push(std::span<const std::uint8_t> state);
+  // The same, for a state written in place into `nextState()`, whose size is
+  // the last state's (a buffer kept for it, so that no refresh allocates).
+  std::span<std::uint8_t> nextState(std::size_t size);
+  void pushNext();
+
+  // Goes back one step: the state before the newest becomes the newest, and is
+  // answered (valid until the next call). Nothing when no older one is kept.
+  std::optional<std::span<const std::uint8_t>> stepBack();
+
+  std::size_t steps() const { return differences_.size(); }  // steps back kept
+  std::size_t bytes() const { return bytes_; }               // of the differences kept
+
+ private:
+  std::size_t depth_;
+  std::size_t budget_;
+  std::vector<std::uint8_t> newest_;
+  std::vector<std::uint8_t> scratch_;                  // a difference, whole, or the next state
+  std::vector<std::uint8_t> compressed_;               // a difference on its way in
+  std::deque<std::vector<std::uint8_t>> differences_;  // oldest first
+  std::size_t bytes_ = 0;
+  ZSTD_CCtx_s* compressor_;
+  ZSTD_DCtx_s* decompressor_;
+};
+
+}  // namespace nirk::player
