@@ -7,6 +7,8 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
 PREFIX ?= /usr/local
+# WERROR=ON makes every compiler warning an error, as CI builds.
+WERROR ?= OFF
 
 .PHONY: all deps configure build product run test test-asan fuzz bench install uninstall deb clean format format-check
 
@@ -20,11 +22,13 @@ deps:
 	$(INSTALL_DEPS)
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+WERROR_OPTION = -DVANTO_WERROR=$(WERROR)
 
 # configure_for OPTIONS: configures $(BUILD) with the parts OPTIONS switch on
-# (-DVANTO_TESTS=ON, -DVANTO_BENCH=ON), again only when the folder lacks one of
-# them. A new folder holds the product alone otherwise, so that `make run` needs
-# none of the test suite's packages; a part once switched on stays.
+# (-DVANTO_TESTS=ON, -DVANTO_BENCH=ON), and WERROR's choice, again only when the
+# folder lacks one of them. A new folder holds the product alone otherwise, so
+# that `make run` needs none of the test suite's packages; a part once switched
+# on stays.
 define configure_for
 	@cache=$(BUILD)/CMakeCache.txt; \
 	if [ ! -f $$cache ]; then \
@@ -43,7 +47,7 @@ PRODUCT = vanto nirk
 
 product:
 	$(INSTALL_DEPS) build run
-	$(call configure_for,)
+	$(call configure_for,$(WERROR_OPTION))
 	cmake --build $(BUILD) -j $(JOBS) --target $(PRODUCT)
 
 run: product
@@ -51,7 +55,7 @@ run: product
 
 configure:
 	$(INSTALL_DEPS) build run test
-	$(call configure_for,-DVANTO_TESTS=ON)
+	$(call configure_for,-DVANTO_TESTS=ON $(WERROR_OPTION))
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -61,8 +65,9 @@ test: build
 
 test-asan:
 	$(INSTALL_DEPS) build run test
-	@[ -f $(ASAN_BUILD)/CMakeCache.txt ] || \
-	  cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTO_SANITIZE=ON -DVANTO_BENCH=OFF
+	@grep -qx "VANTO_WERROR:BOOL=$(WERROR)" $(ASAN_BUILD)/CMakeCache.txt 2>/dev/null || \
+	  cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTO_SANITIZE=ON -DVANTO_BENCH=OFF \
+	    $(WERROR_OPTION)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -78,7 +83,7 @@ fuzz:
 
 bench:
 	$(INSTALL_DEPS) build run test bench
-	$(call configure_for,-DVANTO_TESTS=ON -DVANTO_BENCH=ON)
+	$(call configure_for,-DVANTO_TESTS=ON -DVANTO_BENCH=ON $(WERROR_OPTION))
 	cmake --build $(BUILD) -j $(JOBS)
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	bench/run.sh $(BUILD)

@@ -107,8 +107,12 @@ TEST_P(PlayerCartridge, EveryCoreAndRamSizeEndsWellOrIsRefusedWithALine) {
       } else {
         anyGood = true;
         EXPECT_EQ(run.status, 0) << run.output;
-        if (!cartridge.battery) EXPECT_FALSE(fs::exists(temp / "game.sav"));
-        if (fs::exists(temp / "game.sav")) EXPECT_EQ(fs::file_size(temp / "game.sav"), keeps);
+        if (!cartridge.battery) {
+          EXPECT_FALSE(fs::exists(temp / "game.sav"));
+        }
+        if (fs::exists(temp / "game.sav")) {
+          EXPECT_EQ(fs::file_size(temp / "game.sav"), keeps);
+        }
       }
     }
     SCOPED_TRACE("all cores on " + refusal);
