@@ -422,6 +422,24 @@ TEST_F(PlayerSaves, CorruptStatesNeverReachTheCore) {
   }
 }
 
+// A write-protected state is refused as a write-protected path.cfg is, and
+// kept as it was.
+TEST_F(PlayerSaves, AWriteProtectedStateIsRefusedAndKept) {
+  auto game = open(rom("Quest", "save"));
+  ASSERT_TRUE(game);
+  writeFile(temp_ / "Quest.ss1", "mine");
+  fs::permissions(temp_ / "Quest.ss1",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  game->takeMessages();
+  EXPECT_FALSE(game->saveState(1));
+  EXPECT_EQ(game->takeMessages(),
+            std::vector<std::string>{
+                "Não foi possível salvar o estado 1: O arquivo está protegido contra gravação"});
+  fs::permissions(temp_ / "Quest.ss1", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(readFile(temp_ / "Quest.ss1"), "mine");
+  EXPECT_EQ(temp_.entryCount(), 2u) << "no temporary left beside the ROM and the state";
+}
+
 // --- Where the ROM's folder takes no new file -------------------------------------
 
 // A ROM on a folder the player may not add to (a CD, a share): its save goes
