@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "bridge/player/rom_image.hpp"
+#include "bridge/player/engine/cartridge_memory.hpp"
 #include "platform/text/name_pattern.hpp"
 
 namespace nirk::player {

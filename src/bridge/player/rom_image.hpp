@@ -11,9 +11,6 @@
 
 namespace nirk::player {
 
-// The largest cartridge ROM a Game Boy mapper can address.
-inline constexpr std::size_t kLargestRom = 8 * 1024 * 1024;
-
 struct RomImage {
   std::vector<std::uint8_t> bytes;
   std::string title;                 // the header's title, printable ASCII, trimmed

@@ -11,6 +11,9 @@
 
 namespace nirk::player {
 
+// The largest cartridge ROM a Game Boy mapper can address.
+inline constexpr std::size_t kLargestRom = 8 * 1024 * 1024;
+
 struct CartridgeMemory {
   std::uint8_t type = 0;     // the header's cartridge type (0x147)
   std::uint8_t ramSize = 0;  // the header's RAM-size byte (0x149)
