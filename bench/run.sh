@@ -47,18 +47,21 @@ range() {
   runs_of "$1" | sort -g | awk 'NR == 1 { low = $1 } { high = $1 } END {
     if (NR) printf "%.4g-%.4g (%d)", low, high, NR; else print "-" }'
 }
-# Puts NAME as A - B, A / B, or A seconds of CPU in B ms as a percentage of a
+# Puts NAME as A + B, A - B, A / B, or A seconds of CPU in B ms as a percentage of a
 # core ("share"), of the runs of two figures run by run (the figures of one run
 # measured together): derive NAME OP A B.
 derive() {
   paste <(runs_of "$3") <(runs_of "$4") | awk -v k="$1" -v op="$2" 'NF == 2 {
-    if (op == "-") printf "%s %.3f\n", k, $1 - $2
+    if (op == "+") printf "%s %.3f\n", k, $1 + $2
+    else if (op == "-") printf "%s %.3f\n", k, $1 - $2
     else if ($2 + 0 == 0) next
     else if (op == "/") printf "%s %.3f\n", k, $1 / $2
     else if (op == "share") printf "%s %.3f\n", k, 100 * $1 / ($2 / 1000) }' >>"$figures"
 }
 
-# An X server of its own for one measurement: xvfb SCREEN COMMAND...
+# An X server of its own for one measurement: xvfb SCREEN COMMAND... The
+# command learns the server's process in BENCH_SERVER_PID, so that what the
+# server spends on a program's pictures counts with the program.
 xvfb() {
   local screen="$1" status=0
   shift
@@ -67,7 +70,7 @@ xvfb() {
   xvfb_pid=$!
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   [ -s "$work/display" ] || { note "Xvfb did not start"; return 1; }
-  DISPLAY=":$(head -n1 "$work/display")" "$@" || status=$?
+  DISPLAY=":$(head -n1 "$work/display")" BENCH_SERVER_PID="$xvfb_pid" "$@" || status=$?
   kill -TERM "$xvfb_pid" 2>/dev/null || true
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=""
@@ -138,7 +141,8 @@ done
 # frame on a 1024x768 desktop; mgba's -3) the flash ROM, whose whole screen
 # changes at every frame, and the tone ROM, whose picture stands still while
 # its tone plays: the first window and picture, then the CPU share and memory
-# while the game plays.
+# while the game plays, and what Xvfb spent on its pictures meanwhile. nirk also
+# plays the flash ROM at window scale 5, as it opens on a 1920x1080 desktop.
 mgba="$(PATH="$PATH:/usr/games" command -v mgba || true)"
 "$build/test-helpers/make_test_rom" "$work/run/Tetris.gb"
 "$build/test-helpers/make_test_rom" "$work/run/flash.gb" flash
@@ -150,19 +154,28 @@ note "game: $runs runs each of ${players[*]} at window scale 3"
 for _ in $(seq "$runs"); do
   probe game.nirk 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$nirk" "$work/run/flash.gb"
   probe still.nirk 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$nirk" "$work/run/tone.gb"
+  probe game5.nirk 1920x1080x24 --idle "$idle_seconds" --settle 1 -- "$nirk" "$work/run/flash.gb"
   if [ -n "$mgba" ]; then
     probe game.mgba 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$mgba" -3 "$work/run/flash.gb"
     probe still.mgba 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$mgba" -3 "$work/run/tone.gb"
   fi
 done
+for figure in game.nirk still.nirk game5.nirk game.mgba still.mgba; do
+  derive "$figure.sum_share" + "$figure.idle_cpu_share" "$figure.server_cpu_share"
+done
 
-# --- The core alone (the player's engine probe, per core), and its cost per
-# emulated second: mGBA's Game Boy runs 4,194,304 / 70,224 frames a second.
+# --- The core alone (the player's engine probe, per core): the bare core paced
+# to the refresh grid over as many seconds as the game's figures, the floor of
+# a game in a window; and, as a figure only, its cost per emulated second in a
+# tight loop (mGBA's Game Boy runs 4,194,304 / 70,224 frames a second).
 note "the player's engine, per core, without a window (player_probe), $runs runs"
 for _ in $(seq "$runs"); do
-  "$build/bench/player_probe" "$nirk" "$build/test-helpers/make_test_rom" "$work" 2>/dev/null >>"$figures" || true
+  "$build/bench/player_probe" "$nirk" "$build/test-helpers/make_test_rom" "$work" "$idle_seconds" \
+    2>/dev/null >>"$figures" || true
 done
 runs_of player.mgba.core_frame_ms | awk '{ printf "core.mgba.share %.3f\n", $1 * 59.7275 / 10 }' >>"$figures"
+runs_of player.mgba.bare_frame_ms | awk '{ printf "core.mgba.bare_share %.3f\n", $1 * 59.7275 / 10 }' >>"$figures"
+derive headless.mgba.x / player.mgba.refresh_ms player.mgba.bare_frame_ms
 
 # --- The way back: the same game for 31 s with its states kept and without,
 # side by side, per core.
@@ -218,6 +231,7 @@ row() {
 rss_mb() { runs_of "$1" | awk '{ printf "%.1f\n", $1 / 1024 }'; }
 for path in "${paths[@]}"; do rss_mb "$path.idle.rss_kb" | sed "s/^/$path.idle.rss_mb /" >>"$figures"; done
 for who in nirk mgba; do rss_mb "game.$who.rss_kb" | sed "s/^/game.$who.rss_mb /" >>"$figures"; done
+rss_mb game5.nirk.rss_kb | sed "s/^/game5.nirk.rss_mb /" >>"$figures"
 
 echo
 echo "Each figure is the median of its runs (at least $runs), with their range; a goal is judged on the median."
@@ -239,14 +253,34 @@ row "dir over 10,000 ROM names, x its floor" console.DirOfTenThousandRoms.x \
   "floor: $(value console.ReadAndStatTenThousandRoms.ms) ms" 1.25 "<= 1.25x"
 row "whole title scene, headless console, ms" console.TitleScene.ms "as played: 6.2 s" "" "(figure only)"
 core_share="$(value core.mgba.share)"
-row "CPU while a game plays at scale 3, % of core" game.nirk.idle_cpu_share "core alone: $core_share" \
-  "$(awk -v c="$core_share" 'BEGIN { print (c == "nan" ? "" : 2 * c) }')" "<= 2x the core alone"
-row "  mgba-sdl, the same" game.mgba.idle_cpu_share "core alone: $core_share" "" "(reference)"
-row "  its picture standing still, % of core" still.nirk.idle_cpu_share "mgba-sdl: $(value still.mgba.idle_cpu_share)" \
-  "$(awk -v c="$core_share" 'BEGIN { print (c == "nan" ? "" : 2 * c) }')" "<= 2x the core alone"
-row "RSS while a game plays, MB" game.nirk.rss_mb "mgba-sdl: $(value game.mgba.rss_mb)" 30 "<= 30 MB"
+paced_flash="$(value player.mgba.paced_flash_share)"
+paced_tone="$(value player.mgba.paced_tone_share)"
+game_sum="$(value game.nirk.sum_share)"
+times() { awk -v a="$1" -v f="$2" 'BEGIN { print (a == "nan" ? "" : a * f) }'; }  # FIGURE FACTOR
+over() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b + 0 == 0) print "-"; else printf "%.3gx", a / b }'; }
+row "the core alone, paced, flash ROM, % of core" player.mgba.paced_flash_share \
+  "tight loop: $core_share" "" "(the floor)"
+row "  the same, tone ROM, % of core" player.mgba.paced_tone_share "" "" "(the floor)"
+row "game at scale 3, nirk + Xvfb, % of core" game.nirk.sum_share \
+  "$(over "$game_sum" "$paced_flash") the paced core" "$(times "$paced_flash" 1.6)" "<= 1.6x paced"
+row "  nirk alone (the old figure)" game.nirk.idle_cpu_share \
+  "$(over "$(value game.nirk.idle_cpu_share)" "$core_share") tight loop" "" "(figure only)"
+row "  Xvfb for it" game.nirk.server_cpu_share "" "" "(figure only)"
+row "  mgba-sdl + Xvfb, the same" game.mgba.sum_share "$(over "$(value game.mgba.sum_share)" "$paced_flash") the paced core" "" "(reference)"
+row "picture still at scale 3, nirk + Xvfb" still.nirk.sum_share \
+  "$(over "$(value still.nirk.sum_share)" "$paced_tone") the paced core" "$(times "$paced_tone" 1.1)" "<= 1.1x paced"
+row "  nirk alone (the old figure)" still.nirk.idle_cpu_share "mgba-sdl: $(value still.mgba.idle_cpu_share)" "" "(figure only)"
+row "  Xvfb for it" still.nirk.server_cpu_share "" "" "(figure only)"
+row "game at scale 5, nirk + Xvfb, % of core" game5.nirk.sum_share \
+  "$(over "$(value game5.nirk.sum_share)" "$game_sum") scale 3" "$(times "$game_sum" 1.25)" "<= 1.25x scale 3"
+row "  nirk alone" game5.nirk.idle_cpu_share "" "" "(figure only)"
+row "  Xvfb for it" game5.nirk.server_cpu_share "" "" "(figure only)"
+row "headless minute, x the bare core's loop" headless.mgba.x \
+  "bare loop: $(value player.mgba.bare_frame_ms) ms" 1.08 "<= 1.08x"
+row "RSS while a game plays at scale 3, MB" game.nirk.rss_mb "mgba-sdl: $(value game.mgba.rss_mb)" 16 "<= 16 MB"
+row "RSS while a game plays at scale 5, MB" game5.nirk.rss_mb "" "" "(figure only)"
 row "EXECUTAR to the game's window, ms" executar.nirk.click_to_game_ms \
-  "mgba-sdl: $(value executar.mgba.click_to_game_ms)" 100 "<= 100 ms"
+  "mgba-sdl: $(value executar.mgba.click_to_game_ms)" 40 "<= 40 ms"
 row "a key pressed to the core, ms" key.key_to_core_ms "one refresh: $(value key.refresh_ms)" \
   "$(value key.refresh_ms)" "<= one refresh"
 for core in mgba gambatte; do
@@ -285,19 +319,26 @@ both() {  # TEXT FIGURE (with # for the player)
 both "start to the game's window, ms" "game.#.window_ms"
 both "start to its first picture, ms" "game.#.frame_ms"
 both "CPU while the game plays, % of a core" "game.#.idle_cpu_share"
+both "  Xvfb for it" "game.#.server_cpu_share"
+both "  the two together" "game.#.sum_share"
 both "  its picture standing still" "still.#.idle_cpu_share"
+both "    Xvfb for it" "still.#.server_cpu_share"
 both "RSS while the game plays, MB" "game.#.rss_mb"
 both "EXECUTAR clicked to the game's window, ms" "executar.#.click_to_game_ms"
 printf "  %-44s %28s %28s\n" "a key pressed to the core, ms" "$(value key.key_to_core_ms) ($(range key.key_to_core_ms))" "-" \
   "  to the core's sound of it, ms" "$(value key.key_to_sound_ms) ($(range key.key_to_sound_ms))" "-" \
-  "the mGBA core alone, % of a core" "$core_share ($(range core.mgba.share))" ""
+  "the mGBA core alone, tight loop, % of a core" "$core_share ($(range core.mgba.share))" "" \
+  "  bare (pictures and sound dropped)" "$(value core.mgba.bare_share) ($(range core.mgba.bare_share))" "" \
+  "  bare and paced to the refresh grid" "$paced_flash ($(range player.mgba.paced_flash_share))" ""
 echo
 echo "The player's engine, per core, without a window (bench/player_probe), medians"
-printf "  %-10s %14s %14s %16s %16s %18s\n" core "load ms" "start ms" "core frame ms" "refresh ms" "headless RSS MB"
+printf "  %-10s %10s %10s %15s %15s %12s %12s %16s\n" core "load ms" "start ms" "core frame ms" \
+  "bare frame ms" "refresh ms" "paced % core" "headless RSS MB"
 for core in mgba gambatte; do
-  printf "  %-10s %14s %14s %16s %16s %18s\n" "$core" "$(value "player.$core.load_ms")" \
+  printf "  %-10s %10s %10s %15s %15s %12s %12s %16s\n" "$core" "$(value "player.$core.load_ms")" \
     "$(value "player.$core.start_ms")" "$(value "player.$core.core_frame_ms")" \
-    "$(value "player.$core.refresh_ms")" "$(value "player.$core.headless_rss_mb")"
+    "$(value "player.$core.bare_frame_ms")" "$(value "player.$core.refresh_ms")" \
+    "$(value "player.$core.paced_flash_share")" "$(value "player.$core.headless_rss_mb")"
 done
 echo
 echo "Presenting paths side by side (picked with SDL_RENDER_DRIVER / SDL_FRAMEBUFFER_ACCELERATION), medians"

@@ -10,7 +10,10 @@
 // menu_ms and scene_cpu_s (CPU from the start until the menu); with --idle,
 // measured from --settle seconds after the menu (or the first frame without
 // --menu), idle_cpu_share (percent of one core), idle_cpu_s, idle_s, rss_kb and
-// idle_wakeups_per_s (the context switches of all its threads a second).
+// idle_wakeups_per_s (the context switches of all its threads a second). With
+// BENCH_SERVER_PID naming the X server's process, also server_cpu_share: what
+// the server spent over the same stretch, which the program's pictures cost
+// it, in percent of one core.
 // Ends the program with SIGTERM before it leaves.
 //
 //   window_probe --pixel X Y RRGGBB TIMEOUT   waits until raster pixel X,Y of the
@@ -433,6 +436,9 @@ int main(int argc, char** argv) {
   if (idle <= 0) return finish(0);
 
   sleepSeconds(settle);
+  const char* serverName = std::getenv("BENCH_SERVER_PID");
+  const pid_t server = serverName ? static_cast<pid_t>(std::atol(serverName)) : 0;
+  const double serverBefore = server > 0 ? liveThreadSeconds(server) : 0;
   const double cpuBefore = liveThreadSeconds(pid);
   const auto threadsBefore = threadSeconds(pid);
   const long long switchesBefore = contextSwitches(pid);
@@ -440,8 +446,10 @@ int main(int argc, char** argv) {
   sleepSeconds(idle);
   const long long switchesUsed = contextSwitches(pid) - switchesBefore;
   const double cpuUsed = liveThreadSeconds(pid) - cpuBefore;
+  const double serverUsed = server > 0 ? liveThreadSeconds(server) - serverBefore : 0;
   const auto threadsAfter = threadSeconds(pid);
   const double idleSeconds = nowSeconds() - idleStart;
+  if (server > 0) std::printf("server_cpu_share=%.3f\n", 100.0 * serverUsed / idleSeconds);
   // The main thread's share and that of the busiest other thread, by name.
   double mainShare = 0, otherShare = 0;
   std::string otherName = "none";

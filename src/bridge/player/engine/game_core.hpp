@@ -93,6 +93,11 @@ class GameCore {
   // The core's errors since the last call.
   std::vector<std::string> takeLog();
 
+  // Whether the core's pictures and sound are kept, as they are from the
+  // start. Dropped, the core runs as it would with nothing to show or play:
+  // the floor that what the player adds is measured against.
+  void keepOutput(bool kept);
+
   struct Library;  // the opened library and its entry points
 
  private:

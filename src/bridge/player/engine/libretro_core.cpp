@@ -54,6 +54,7 @@ struct GameCore::Library {
   std::vector<std::int16_t> sound;
   std::uint32_t pad = 0;
   std::vector<std::string> log;
+  bool outputKept = true;
 };
 
 namespace {
@@ -163,7 +164,8 @@ std::uint32_t from0Rgb1555(std::uint16_t p) {
 }
 
 void videoRefresh(const void* data, unsigned width, unsigned height, std::size_t pitch) {
-  if (!active || !data) return;  // a repeated frame: the last picture stands
+  // A repeated frame (no data): the last picture stands.
+  if (!active || !data || !active->outputKept) return;
   Image& picture = active->picture;
   picture.width = static_cast<int>(width);
   picture.height = static_cast<int>(height);
@@ -187,13 +189,14 @@ void videoRefresh(const void* data, unsigned width, unsigned height, std::size_t
 }
 
 void audioSample(std::int16_t left, std::int16_t right) {
-  if (!active) return;
+  if (!active || !active->outputKept) return;
   active->sound.push_back(left);
   active->sound.push_back(right);
 }
 
 std::size_t audioBatch(const std::int16_t* data, std::size_t frames) {
-  if (active) active->sound.insert(active->sound.end(), data, data + 2 * frames);
+  if (active && active->outputKept)
+    active->sound.insert(active->sound.end(), data, data + 2 * frames);
   return frames;
 }
 
@@ -444,6 +447,10 @@ std::span<std::uint8_t> GameCore::batteryMemory() {
   const std::size_t size = library_->memorySize(RETRO_MEMORY_SAVE_RAM);
   if (!data || size == 0) return {};
   return {data, size};
+}
+
+void GameCore::keepOutput(bool kept) {
+  library_->outputKept = kept;
 }
 
 std::vector<std::string> GameCore::takeLog() {
