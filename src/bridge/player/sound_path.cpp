@@ -30,33 +30,45 @@ SoundPath::SoundPath(double inputPerOutput, int lead, int backlog, StereoMode st
   position_ = 1;
 }
 
+void SoundPath::drop(std::size_t count) {
+  first_ += count;
+  constexpr std::size_t kRoomGivenBack = 4096;
+  if (first_ >= kRoomGivenBack && 2 * first_ >= left_.size()) {
+    left_.erase(left_.begin(), left_.begin() + static_cast<std::ptrdiff_t>(first_));
+    right_.erase(right_.begin(), right_.begin() + static_cast<std::ptrdiff_t>(first_));
+    first_ = 0;
+  }
+}
+
 void SoundPath::put(const std::vector<std::int16_t>& samples) {
   for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
     left_.push_back(samples[i]);
     right_.push_back(samples[i + 1]);
   }
-  if (left_.size() > maxBacklog_) {
-    const std::size_t drop = left_.size() - maxBacklog_;
-    left_.erase(left_.begin(), left_.begin() + static_cast<std::ptrdiff_t>(drop));
-    right_.erase(right_.begin(), right_.begin() + static_cast<std::ptrdiff_t>(drop));
-    position_ = std::max(1.0, position_ - static_cast<double>(drop));
+  if (kept() > maxBacklog_) {
+    const std::size_t dropped = kept() - maxBacklog_;
+    drop(dropped);
+    position_ = std::max(1.0, position_ - static_cast<double>(dropped));
   }
 }
 
 void SoundPath::take(std::size_t frames, std::vector<std::int16_t>& out) {
   out.reserve(out.size() + 2 * frames);
+  const float* left = left_.data() + first_;
+  const float* right = right_.data() + first_;
+  const std::size_t count = kept();
   for (std::size_t n = 0; n < frames; ++n) {
     float l = 0, r = 0;
     const std::size_t i = static_cast<std::size_t>(position_);
-    if (i + 2 < left_.size()) {
+    if (i + 2 < count) {
       const float t = static_cast<float>(position_ - static_cast<double>(i));
-      l = cubic(left_[i - 1], left_[i], left_[i + 1], left_[i + 2], t);
-      r = cubic(right_[i - 1], right_[i], right_[i + 1], right_[i + 2], t);
+      l = cubic(left[i - 1], left[i], left[i + 1], left[i + 2], t);
+      r = cubic(right[i - 1], right[i], right[i + 1], right[i + 2], t);
       position_ += step_;
-    } else if (!left_.empty()) {
+    } else if (count > 0) {
       // The core is late: hold the last sample rather than click to zero.
-      l = left_.back();
-      r = right_.back();
+      l = left[count - 1];
+      r = right[count - 1];
     }
     switch (stereo_) {
       case StereoMode::Mono:
@@ -74,10 +86,8 @@ void SoundPath::take(std::size_t frames, std::vector<std::int16_t>& out) {
   // What lies wholly behind the next output is no longer needed.
   const std::size_t used = static_cast<std::size_t>(position_);
   if (used > 1) {
-    const std::size_t drop = used - 1;
-    left_.erase(left_.begin(), left_.begin() + static_cast<std::ptrdiff_t>(drop));
-    right_.erase(right_.begin(), right_.begin() + static_cast<std::ptrdiff_t>(drop));
-    position_ -= static_cast<double>(drop);
+    drop(used - 1);
+    position_ -= static_cast<double>(used - 1);
   }
 }
 

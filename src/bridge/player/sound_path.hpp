@@ -11,7 +11,6 @@
 // frame falls still has sound to give.
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "bridge/play_request.hpp"
@@ -34,10 +33,18 @@ class SoundPath {
   void take(std::size_t frames, std::vector<std::int16_t>& out);
 
  private:
+  // Drops the oldest `count` frames kept.
+  void drop(std::size_t count);
+  std::size_t kept() const { return left_.size() - first_; }
+
   double step_;
-  double position_ = 0;  // into `input_`, in frames: the next output's place
+  double position_ = 0;  // into the frames kept, from the first: the next output's place
   std::size_t maxBacklog_;
-  std::deque<float> left_, right_;
+  // The frames kept are those from `first_` on: the oldest go by moving it,
+  // and the room they leave is given back now and then, so that a refresh's
+  // samples cost a few stores and reading them is plain indexing.
+  std::vector<float> left_, right_;
+  std::size_t first_ = 0;
   StereoMode stereo_;
   float gain_;
   bool soundOn_;
