@@ -132,6 +132,32 @@ TEST(FrameScaler, APlaceLargerThanTheTargetIsClipped) {
   EXPECT_EQ(target.at(99, 99), label(59, 54));
 }
 
+// Rows made as they are scaled: each frame row is asked for once, with the
+// part's columns, and a row that answers nothing leaves its target rows alone.
+TEST(FrameScaler, RowsAreAskedForOnceAndARowWithoutPixelsIsLeftAlone) {
+  class EvenRows final : public FrameRows {
+   public:
+    const std::uint32_t* row(int y, int left, int right) override {
+      asked.push_back({y, left, right});
+      if (y % 2) return nullptr;
+      line.clear();
+      for (int x = left; x < right; ++x) line.push_back(label(x, y));
+      return line.data();
+    }
+    std::vector<std::tuple<int, int, int>> asked;
+    std::vector<std::uint32_t> line;
+  };
+  EvenRows rows;
+  Target target(30, 30);
+  const PixelRect written = scaleRows(rows, 10, 10, {2, 4, 5, 2}, {0, 0, 30, 30}, target.view());
+  EXPECT_EQ(written, (PixelRect{6, 12, 15, 6}));
+  EXPECT_EQ(rows.asked, (std::vector<std::tuple<int, int, int>>{{4, 2, 7}, {5, 2, 7}}));
+  EXPECT_EQ(target.at(6, 12), label(2, 4));
+  EXPECT_EQ(target.at(20, 14), label(6, 4));
+  EXPECT_EQ(target.at(6, 15), kUntouched);
+  EXPECT_EQ(target.at(20, 17), kUntouched);
+}
+
 TEST(FrameScaler, TheBarsAroundThePlaceAreFilledAndThePlaceIsLeftAlone) {
   Target target(20, 10);
   fillBars({5, 2, 10, 6}, target.view(), 0);

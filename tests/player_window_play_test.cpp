@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -330,6 +331,84 @@ TEST_F(WindowedPlay, ClosingTheWindowEndsTheGameWithItsSaveFlushed) {
   playGameInWindow(game);
   EXPECT_EQ(game.pads.size(), 2u);
   EXPECT_GE(game.flushes, 1);
+}
+
+// A game whose picture is in two layers, as the session gives it: the core's
+// own 160x144 pixels of RGB565 over a frame of another colour; paced as a game
+// plays.
+class CoreDrawnGame : public ScriptedGame {
+ public:
+  static constexpr int kWidth = 160;
+  static constexpr int kHeight = 144;
+  static constexpr std::uint32_t kUnder = 0x336699;
+  CoreDrawnGame() : under_(320 * 200, kUnder), core_(kWidth * kHeight, 0x001F) {}  // blue
+  void paint(int x, int y, std::uint16_t rgb565) { core_[y * kWidth + x] = rgb565; }
+  PictureLayers layers() const override {
+    return {{under_.data(), 320, 200, true},
+            {reinterpret_cast<const std::uint8_t*>(core_.data()), PixelFormat::Rgb565, kWidth,
+             kHeight, kWidth * 2, 80, 28}};
+  }
+  bool noDelay() const override { return false; }
+
+ private:
+  std::vector<std::uint32_t> under_;
+  std::vector<std::uint16_t> core_;
+};
+
+// The colour the window shows at the centre of frame pixel (x, y), at the
+// scale of the offscreen desktop's window (3, no bars).
+std::uint32_t shownAt(int x, int y) {
+  SDL_Surface* surface = SDL_GetWindowSurface(gameWindow());
+  if (!surface || SDL_LockSurface(surface) != 0) return 0xDEADBEEF;
+  const auto* row = reinterpret_cast<const std::uint8_t*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(3 * y + 1) * surface->pitch;
+  std::uint32_t pixel = 0;
+  std::memcpy(&pixel, row + 4 * (3 * x + 1), 4);
+  Uint8 r = 0, g = 0, b = 0;
+  SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+  SDL_UnlockSurface(surface);
+  return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
+}
+
+// Only the rows that changed are drawn again: what the window shows after a
+// few rows and a lone pixel changed is the new picture everywhere, and the
+// frame around the game's picture stands.
+TEST_F(WindowedPlay, TheRowsThatChangedAreDrawnAndTheRestStands) {
+  CoreDrawnGame game;
+  std::vector<std::uint32_t> first, second;
+  const auto look = [](std::vector<std::uint32_t>& into) {
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0},
+                                                               {79, 100},
+                                                               {80, 28},
+                                                               {239, 171},
+                                                               {100, 38},
+                                                               {100, 41},
+                                                               {90, 128},
+                                                               {91, 128},
+                                                               {240, 100},
+                                                               {319, 199}}) {
+      into.push_back(shownAt(x, y));
+    }
+  };
+  game.onRefresh = [&](int refresh, PadState) {
+    if (refresh == 2) {
+      look(first);
+      for (int y = 10; y <= 12; ++y) {
+        for (int x = 0; x < CoreDrawnGame::kWidth; ++x) game.paint(x, y, 0xF800);  // red
+      }
+      game.paint(10, 100, 0xFFFF);  // white
+    }
+    if (refresh == 4) {
+      look(second);
+      tapKey(SDLK_ESCAPE);
+    }
+  };
+  playGameInWindow(game);
+  const std::uint32_t under = CoreDrawnGame::kUnder, blue = 0x0000FF, red = 0xFF0000;
+  EXPECT_EQ(first, (std::vector<std::uint32_t>{under, under, blue, blue, blue, blue, blue, blue,
+                                               under, under}));
+  EXPECT_EQ(second, (std::vector<std::uint32_t>{under, under, blue, blue, red, blue, 0xFFFFFF, blue,
+                                                under, under}));
 }
 
 // A stop signal's flag stays set for the process, so each runs in a child.

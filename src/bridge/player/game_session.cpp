@@ -37,6 +37,14 @@ struct GameSession::Parts {
   std::string title;
   PlayRequest request;
   std::optional<FrameComposer> composer;
+  // With -up, the core's picture of the last refresh that showed one; else
+  // the core's own is always that.
+  std::optional<CorePicture> heldPicture;
+  // The pictures shown so far, and the one put together whole for picture()
+  // (a screenshot, the headless PNG), made only when asked for.
+  std::uint64_t picturesShown = 0;
+  Image composed;
+  std::uint64_t composedOf = ~std::uint64_t{0};
   std::optional<SoundPath> sound;
   std::optional<BatterySave> battery;
   StateOwner stateOwner;
@@ -73,6 +81,15 @@ struct GameSession::Parts {
   void placeFiles();
   void loadBattery();
   void keepRewind();
+
+  // The core's last picture is the one to show from now on.
+  void pictureShown() {
+    const CorePicture& picture = core->picture();
+    if (picture.width <= 0) return;
+    composer->fit(picture.width, picture.height);
+    if (request.refreshPeriod >= 2) heldPicture = picture;
+    ++picturesShown;
+  }
 
   void passOnCoreLog() {
     // The core's own words are in English and for whoever debugs it: the
@@ -367,7 +384,7 @@ void GameSession::runRefresh(PadState pad, double now) {
 
   const std::uint64_t period = p.request.refreshPeriod >= 2 ? p.request.refreshPeriod : 1;
   p.fresh = (p.refreshes - 1) % period == 0;
-  if (p.fresh && p.core->picture().width > 0) p.composer->compose(p.core->picture());
+  if (p.fresh) p.pictureShown();
 
   if (!p.lastBatteryCheck) p.lastBatteryCheck = now;
   if (p.battery && now - *p.lastBatteryCheck >= 1.0) {
@@ -404,9 +421,35 @@ std::size_t GameSession::rewindBytes() const {
   return parts_->rewind ? parts_->rewind->bytes() : 0;
 }
 
+PictureLayers GameSession::layers() const {
+  const Parts& p = *parts_;
+  const Image& frame = p.composer->frame();
+  PictureLayers layers{{frame.pixels.data(), frame.width, frame.height, p.fresh}, {}};
+  // Before the first refresh that shows one, there is no picture to lie over
+  // the frame.
+  const CorePicture* shown = p.request.refreshPeriod >= 2
+                                 ? (p.heldPicture ? &*p.heldPicture : nullptr)
+                             : p.picturesShown > 0 ? &p.core->picture()
+                                                   : nullptr;
+  if (shown && shown->width > 0 && !shown->bytes.empty()) {
+    layers.game = {shown->bytes.data(),
+                   shown->format,
+                   shown->width,
+                   shown->height,
+                   shown->rowBytes(),
+                   (frame.width - shown->width) / 2,
+                   (frame.height - shown->height) / 2};
+  }
+  return layers;
+}
+
 Picture GameSession::picture() const {
-  const Image& frame = parts_->composer->frame();
-  return {frame.pixels.data(), frame.width, frame.height, parts_->fresh};
+  Parts& p = *parts_;
+  if (p.composedOf != p.picturesShown) {
+    composeFrame(layers(), p.composed);
+    p.composedOf = p.picturesShown;
+  }
+  return {p.composed.pixels.data(), p.composed.width, p.composed.height, p.fresh};
 }
 
 void GameSession::takeSound(std::vector<std::int16_t>& samples) {
@@ -479,14 +522,14 @@ void GameSession::showLoadedState(std::span<const std::uint8_t> state) {
   p.core->takeSound(p.coreSound);
   p.coreSound.clear();
   p.core->loadState(state);
-  if (p.core->picture().width > 0) p.composer->compose(p.core->picture());
+  p.pictureShown();
   p.fresh = true;
 }
 
 bool GameSession::saveScreenshot() {
   Parts& p = *parts_;
   std::string error;
-  const std::optional<std::string> file = writeScreenshot(*p.places, p.composer->frame(), error);
+  const std::optional<std::string> file = writeScreenshot(*p.places, composeFrame(layers()), error);
   p.messages.say(file ? "Foto salva: " + *file : "Não foi possível salvar a foto: " + error);
   return file.has_value();
 }

@@ -53,6 +53,26 @@ struct Picture {
   bool fresh = false;  // the last runRefresh brought a new picture to show (-up)
 };
 
+// The game's picture as the core drew it, in its own pixel format, and where
+// it lies in the frame.
+struct GameLayer {
+  const std::uint8_t* pixels = nullptr;  // row after row, `pitch` bytes a row
+  PixelFormat format = PixelFormat::Xrgb8888;
+  int width = 0;
+  int height = 0;
+  int pitch = 0;
+  int x = 0;  // its top left in the frame
+  int y = 0;
+};
+
+// The same picture as two layers, put together only where they are shown
+// (composeRow in video_frame.hpp): the frame under the game's picture, and the
+// game's picture over it.
+struct PictureLayers {
+  Picture under;   // the frame itself, with the picture's size and freshness
+  GameLayer game;  // none (no pixels) where `under` is the whole picture
+};
+
 class GameSession;
 
 // The result of opening: a session, or the line that says why there is none
@@ -88,6 +108,11 @@ class WindowedGame {
   // and the refresh's share of sound is silence. Up to kRewindSeconds back;
   // false, with the picture as it was, once no older state is kept.
   virtual bool rewindRefresh() = 0;
+
+  // The same picture in its two layers, as the window draws it; valid until
+  // the next runRefresh. A game that has only the whole picture gives it as
+  // the one layer.
+  virtual PictureLayers layers() const { return {picture(), {}}; }
 
   // Appends the sound made since the last call (kSoundChannels samples a
   // frame at kSoundRate, after -stereo, -volume and the speed) to `samples`.
@@ -139,7 +164,8 @@ class GameSession final : public WindowedGame {
   void runRefresh(PadState pad, double now) override;
   bool canRewind() const override;
   bool rewindRefresh() override;
-  Picture picture() const override;
+  Picture picture() const override;  // put together when asked for
+  PictureLayers layers() const override;
   void takeSound(std::vector<std::int16_t>& samples) override;
   double refreshRate() const override;
   bool noDelay() const override;

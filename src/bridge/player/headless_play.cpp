@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bridge/player/picture_files.hpp"
+#include "bridge/player/video_frame.hpp"
 #include "platform/files/file_replacement.hpp"
 #include "platform/files/system_reason.hpp"
 
@@ -46,8 +47,14 @@ class WavStream {
   explicit WavStream(const std::string& path) : file_(path) { file_.write(wavHeader(0)); }
 
   void append(const std::vector<std::int16_t>& samples) {
-    bytes_.clear();
-    for (std::int16_t sample : samples) putLittle(bytes_, static_cast<std::uint16_t>(sample), 2);
+    // Little-endian whatever the machine, a byte at a time by index: a loop
+    // without calls, which a minute of sound runs through 5.76 million times.
+    bytes_.resize(2 * samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+      const auto sample = static_cast<std::uint16_t>(samples[i]);
+      bytes_[2 * i] = static_cast<std::uint8_t>(sample & 0xFF);
+      bytes_[2 * i + 1] = static_cast<std::uint8_t>(sample >> 8);
+    }
     file_.write(bytes_);
     dataBytes_ += bytes_.size();
   }
@@ -76,15 +83,6 @@ class WavStream {
   std::vector<std::uint8_t> bytes_;
 };
 
-Image copyOf(const Picture& picture) {
-  Image image;
-  image.width = picture.width;
-  image.height = picture.height;
-  image.pixels.assign(picture.pixels,
-                      picture.pixels + static_cast<std::size_t>(picture.width) * picture.height);
-  return image;
-}
-
 }  // namespace
 
 int playHeadless(GameSession& game, const HeadlessRun& run) {
@@ -99,9 +97,6 @@ int playHeadless(GameSession& game, const HeadlessRun& run) {
     }
   }
   std::vector<std::int16_t> sound;
-  // What the window would show: the frame before any refresh, then the last
-  // fresh picture.
-  Image shown = copyOf(game.picture());
   // The run's clock is the game's own: the same run writes the same saves
   // however fast the machine is.
   for (long i = 0; i < run.refreshes; ++i) {
@@ -109,8 +104,6 @@ int playHeadless(GameSession& game, const HeadlessRun& run) {
     sound.clear();
     game.takeSound(sound);
     if (wav) wav->append(sound);
-    const Picture picture = game.picture();
-    if (picture.fresh && !run.pngFile.empty()) shown = copyOf(picture);
     game.takeMessages();  // already on stdout; no window shows them
   }
   game.flushBattery();
@@ -120,7 +113,9 @@ int playHeadless(GameSession& game, const HeadlessRun& run) {
     std::printf("Não foi possível gravar %s: %s\n", run.wavFile.c_str(), error.c_str());
     status = 1;
   }
-  if (!run.pngFile.empty() && !writePng(run.pngFile, shown, error)) {
+  // What the window would show last: the frame before any refresh, then the
+  // last fresh picture, which the session holds.
+  if (!run.pngFile.empty() && !writePng(run.pngFile, composeFrame(game.layers()), error)) {
     std::printf("Não foi possível gravar %s: %s\n", run.pngFile.c_str(), error.c_str());
     status = 1;
   }

@@ -44,17 +44,45 @@ void FrameComposer::resize(int width, int height) {
   }
 }
 
-void FrameComposer::compose(const Image& picture) {
-  const int width = std::max(mode_.width, picture.width);
-  const int height = std::max(mode_.height, picture.height);
-  // The background is laid once a size; the game's area is drawn over it.
+void FrameComposer::fit(int pictureWidth, int pictureHeight) {
+  const int width = std::max(mode_.width, pictureWidth);
+  const int height = std::max(mode_.height, pictureHeight);
   if (width != frame_.width || height != frame_.height) resize(width, height);
-  const int left = (width - picture.width) / 2;
-  const int top = (height - picture.height) / 2;
-  for (int y = 0; y < picture.height; ++y) {
-    std::copy_n(picture.pixels.begin() + static_cast<std::ptrdiff_t>(y) * picture.width,
-                picture.width,
-                frame_.pixels.begin() + static_cast<std::ptrdiff_t>(top + y) * width + left);
+}
+
+const std::uint32_t* composeRow(const PictureLayers& picture, int y, int left, int right,
+                                std::uint32_t* line) {
+  const std::uint32_t* under =
+      picture.under.pixels + static_cast<std::ptrdiff_t>(y) * picture.under.width;
+  const GameLayer& game = picture.game;
+  if (!game.pixels || y < game.y || y >= game.y + game.height) return under + left;
+  const int from = std::max(left, game.x);
+  const int to = std::min(right, game.x + game.width);
+  if (from >= to) return under + left;
+  std::copy(under + left, under + from, line);
+  const std::uint8_t* gameRow = game.pixels + static_cast<std::ptrdiff_t>(y - game.y) * game.pitch;
+  widenPixels(game.format,
+              gameRow + static_cast<std::ptrdiff_t>(from - game.x) * bytesPerPixel(game.format),
+              to - from, line + (from - left));
+  std::copy(under + to, under + right, line + (to - left));
+  return line;
+}
+
+Image composeFrame(const PictureLayers& picture) {
+  Image image;
+  composeFrame(picture, image);
+  return image;
+}
+
+void composeFrame(const PictureLayers& picture, Image& image) {
+  const int width = picture.under.width, height = picture.under.height;
+  image.width = width;
+  image.height = height;
+  image.pixels.resize(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    std::uint32_t* row = image.pixels.data() + static_cast<std::ptrdiff_t>(y) * width;
+    const std::uint32_t* composed = composeRow(picture, y, 0, width, row);
+    if (composed != row) std::copy_n(composed, width, row);
   }
 }
 

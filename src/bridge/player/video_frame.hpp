@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridge/player/engine/game_core.hpp"
+#include "bridge/player/game_session.hpp"
 #include "platform/media/frame_size.hpp"
 
 namespace nirk::player {
@@ -18,13 +19,17 @@ media::FrameSize frameOfMode(int videoMode);
 // Whether the mode shows a background picture: 0 and 4.
 bool modeShowsBackground(int videoMode);
 
+// The mode's frame with its background laid in it, once a size, for the game's
+// picture to lie over, centred.
 class FrameComposer {
  public:
   FrameComposer(int videoMode, std::optional<Image> background);
 
-  // The frame with `picture` centred in it. A picture larger than the mode's
-  // frame (the Super Game Boy's, with its border) grows the frame to hold it.
-  void compose(const Image& picture);
+  // Makes the frame ready for a picture of this size: a picture larger than
+  // the mode's frame (the Super Game Boy's, with its border) grows the frame
+  // to hold it.
+  void fit(int pictureWidth, int pictureHeight);
+  // The frame under the game's picture: the background, or black.
   const Image& frame() const { return frame_; }
 
  private:
@@ -33,5 +38,18 @@ class FrameComposer {
   std::optional<Image> background_;
   Image frame_;
 };
+
+// Pixels `left` to `right` - 1 of row `y` of the picture as shown: the
+// frame's, with the game's picture widened over them. Answers where they are:
+// in the frame itself where the row holds none of the game's, else in `line`,
+// which has room for the picture's width. The window scales these rows into
+// its surface and the picture files are made of them, so both show the same.
+const std::uint32_t* composeRow(const PictureLayers& picture, int y, int left, int right,
+                                std::uint32_t* line);
+
+// The picture as one image, as the window shows it at scale 1.
+Image composeFrame(const PictureLayers& picture);
+// The same into `image`, whose room is kept from one picture to the next.
+void composeFrame(const PictureLayers& picture, Image& image);
 
 }  // namespace nirk::player

@@ -24,6 +24,37 @@ int frameUnder(int t, int frameSize, int size) {
   return static_cast<int>(((2LL * t + 1) * frameSize) / (2LL * size));
 }
 
+// Each of `count` pixels `factor` times over: a loop of its own for each
+// factor a window commonly shows, so that the compiler knows the run's length.
+template <int kFactor>
+void repeatBy(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < kFactor; ++k) out[i * kFactor + k] = in[i];
+  }
+}
+
+void repeatEach(const std::uint32_t* in, int count, int factor, std::uint32_t* out) {
+  switch (factor) {
+    case 1:
+      std::memcpy(out, in, static_cast<std::size_t>(count) * sizeof *out);
+      return;
+    case 2:
+      return repeatBy<2>(in, count, out);
+    case 3:
+      return repeatBy<3>(in, count, out);
+    case 4:
+      return repeatBy<4>(in, count, out);
+    case 5:
+      return repeatBy<5>(in, count, out);
+    case 6:
+      return repeatBy<6>(in, count, out);
+    default:
+      for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < factor; ++k) out[i * factor + k] = in[i];
+      }
+  }
+}
+
 std::uint32_t* targetRow(const ScaleTarget& target, int y) {
   return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target.pixels) +
                                           static_cast<std::ptrdiff_t>(y) * target.pitch);
@@ -31,11 +62,9 @@ std::uint32_t* targetRow(const ScaleTarget& target, int y) {
 
 }  // namespace
 
-PixelRect scaleFrame(const FrameView& frame, PixelRect part, PixelRect place,
-                     const ScaleTarget& target) {
-  if (part.empty() || place.empty() || frame.width <= 0 || frame.height <= 0) return {};
-  const int frameWidth = frame.width;
-  const int frameHeight = frame.height;
+PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect part,
+                    PixelRect place, const ScaleTarget& target) {
+  if (part.empty() || place.empty() || frameWidth <= 0 || frameHeight <= 0) return {};
   // Only what lies inside the frame is read.
   const int partLeft = std::max(part.x, 0);
   const int partTop = std::max(part.y, 0);
@@ -56,34 +85,60 @@ PixelRect scaleFrame(const FrameView& frame, PixelRect part, PixelRect place,
   if (x0 >= x1 || y0 >= y1) return {};
 
   const int width = x1 - x0;
-  std::vector<int> columns(static_cast<std::size_t>(width));
-  for (int x = x0; x < x1; ++x) columns[x - x0] = frameUnder(x - place.x, frameWidth, place.width);
-  // At a whole factor each frame column is a run of equal length.
+  // At a whole factor each frame column is a run of equal length, and the
+  // row is widened by a loop made for that factor; else each target pixel
+  // looks up its own column (counted from the part's left).
   const int factor = place.width % frameWidth == 0 ? place.width / frameWidth : 0;
+  const bool runs = factor >= 1 && (x0 - place.x) % factor == 0 && width % factor == 0;
+  const int firstColumn = frameUnder(x0 - place.x, frameWidth, place.width) - part.x;
+  std::vector<int> columns;
+  if (!runs) {
+    columns.resize(static_cast<std::size_t>(width));
+    for (int x = x0; x < x1; ++x) {
+      columns[x - x0] = frameUnder(x - place.x, frameWidth, place.width) - part.x;
+    }
+  }
 
-  int builtFrom = -1;
+  int askedFor = -1;
   const std::uint32_t* built = nullptr;
   for (int y = y0; y < y1; ++y) {
     const int frameY = frameUnder(y - place.y, frameHeight, place.height);
     std::uint32_t* out = targetRow(target, y) + x0;
-    if (frameY == builtFrom) {
+    if (frameY == askedFor) {
       // A frame row shown on several target rows is built once and copied.
-      std::memcpy(out, built, static_cast<std::size_t>(width) * sizeof *out);
+      if (built) std::memcpy(out, built, static_cast<std::size_t>(width) * sizeof *out);
       continue;
     }
-    const std::uint32_t* source = frame.pixels + static_cast<std::ptrdiff_t>(frameY) * frameWidth;
-    if (factor > 1 && (x0 - place.x) % factor == 0 && width % factor == 0) {
-      for (int i = 0, x = columns[0]; i < width; i += factor, ++x) {
-        const std::uint32_t colour = source[x];
-        for (int k = 0; k < factor; ++k) out[i + k] = colour;
-      }
+    askedFor = frameY;
+    built = nullptr;
+    const std::uint32_t* source = rows.row(frameY, part.x, part.x + part.width);
+    if (!source) continue;
+    if (runs) {
+      repeatEach(source + firstColumn, width / factor, factor, out);
     } else {
       for (int i = 0; i < width; ++i) out[i] = source[columns[i]];
     }
-    builtFrom = frameY;
     built = out;
   }
   return {x0, y0, width, y1 - y0};
+}
+
+PixelRect scaleFrame(const FrameView& frame, PixelRect part, PixelRect place,
+                     const ScaleTarget& target) {
+  // The frame's own rows, read in place.
+  class HeldRows final : public FrameRows {
+   public:
+    explicit HeldRows(const FrameView& frame) : frame_(frame) {}
+    const std::uint32_t* row(int y, int left, int) override {
+      return frame_.pixels + static_cast<std::ptrdiff_t>(y) * frame_.width + left;
+    }
+
+   private:
+    const FrameView& frame_;
+  };
+  if (frame.width <= 0 || frame.height <= 0) return {};
+  HeldRows rows(frame);
+  return scaleRows(rows, frame.width, frame.height, part, place, target);
 }
 
 void fillBars(PixelRect place, const ScaleTarget& target, std::uint32_t colour) {

@@ -33,9 +33,28 @@ struct ScaleTarget {
   int height;
 };
 
+// Where the rows of a frame come from, one at a time, as they are scaled: a
+// frame need not be held whole in the target's format, and a row that has not
+// changed need not be made at all.
+class FrameRows {
+ public:
+  // Pixels `left` to `right` - 1 of frame row `y`, in the target's format:
+  // element 0 is pixel `left`. Valid until the next call. Nothing when the
+  // target's rows that show this frame row are to be left as they are.
+  virtual const std::uint32_t* row(int y, int left, int right) = 0;
+
+ protected:
+  ~FrameRows() = default;
+};
+
 // Copies the part of the frame (frame pixels) to where it lies when the whole
-// frame is placed at `place` (target pixels), clipped to the target; answers
-// the target rectangle it wrote.
+// frame, `frameWidth` x `frameHeight`, is placed at `place` (target pixels),
+// clipped to the target; each frame row is asked of `rows` once. Answers the
+// target rectangle it covers.
+PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect part,
+                    PixelRect place, const ScaleTarget& target);
+
+// The same for a frame held whole in the target's format.
 PixelRect scaleFrame(const FrameView& frame, PixelRect part, PixelRect place,
                      const ScaleTarget& target);
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/player/engine/core_pixels.hpp"
+
 namespace nirk::player {
 
 // Player 1's buttons, one bit each; a PadState is their OR.
@@ -29,12 +31,23 @@ using PadState = std::uint32_t;
 // The machine the core is to be.
 enum class CoreModel { GameBoy, SuperGameBoy, GameBoyColour };
 
-// A picture in 0x00RRGGBB, row after row: the core's, a background, the
-// frame shown. The player's one pixel type.
+// A picture in 0x00RRGGBB, row after row: a background, the frame shown.
+// The player's one pixel type.
 struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
+};
+
+// The core's last picture as the core drew it, in its own pixel format: it is
+// widened to an Image's pixels only where it is shown, and only the rows that
+// changed.
+struct CorePicture {
+  std::vector<std::uint8_t> bytes;  // row after row, rowBytes() a row
+  PixelFormat format = PixelFormat::Xrgb8888;
+  int width = 0;
+  int height = 0;
+  int rowBytes() const { return width * bytesPerPixel(format); }
 };
 
 class GameCore {
@@ -69,7 +82,7 @@ class GameCore {
   double sampleRate() const;
 
   // The picture of the last frame that drew one.
-  const Image& picture() const;
+  const CorePicture& picture() const;
 
   // Moves the core's sound since the last call, interleaved left and right at
   // sampleRate(), to the end of `samples`.

@@ -50,7 +50,7 @@ struct GameCore::Library {
   std::map<std::string, std::string> chosen;
   std::string directory;  // the ROM's, for the core's system and save folders
   retro_system_av_info av{};
-  Image picture;
+  CorePicture picture;
   std::vector<std::int16_t> sound;
   std::uint32_t pad = 0;
   std::vector<std::string> log;
@@ -154,37 +154,35 @@ bool environment(unsigned command, void* data) {
   }
 }
 
-std::uint32_t fromRgb565(std::uint16_t p) {
-  const std::uint32_t r = (p >> 11) & 0x1F, g = (p >> 5) & 0x3F, b = p & 0x1F;
-  return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
-}
-std::uint32_t from0Rgb1555(std::uint16_t p) {
-  const std::uint32_t r = (p >> 10) & 0x1F, g = (p >> 5) & 0x1F, b = p & 0x1F;
-  return ((r << 3 | r >> 2) << 16) | ((g << 3 | g >> 2) << 8) | (b << 3 | b >> 2);
+PixelFormat pictureFormat(retro_pixel_format format) {
+  switch (format) {
+    case RETRO_PIXEL_FORMAT_RGB565:
+      return PixelFormat::Rgb565;
+    case RETRO_PIXEL_FORMAT_XRGB8888:
+      return PixelFormat::Xrgb8888;
+    default:
+      return PixelFormat::Xrgb1555;
+  }
 }
 
+// The picture is kept as the core drew it, each row copied whole: the window
+// widens only what it shows.
 void videoRefresh(const void* data, unsigned width, unsigned height, std::size_t pitch) {
   // A repeated frame (no data): the last picture stands.
   if (!active || !data || !active->outputKept) return;
-  Image& picture = active->picture;
+  CorePicture& picture = active->picture;
+  picture.format = pictureFormat(active->pixelFormat);
   picture.width = static_cast<int>(width);
   picture.height = static_cast<int>(height);
-  picture.pixels.resize(static_cast<std::size_t>(width) * height);
+  const std::size_t rowBytes = static_cast<std::size_t>(picture.rowBytes());
+  picture.bytes.resize(rowBytes * height);
   const auto* bytes = static_cast<const std::uint8_t*>(data);
+  if (pitch == rowBytes) {
+    std::memcpy(picture.bytes.data(), bytes, rowBytes * height);
+    return;
+  }
   for (unsigned y = 0; y < height; ++y) {
-    const std::uint8_t* row = bytes + y * pitch;
-    std::uint32_t* out = picture.pixels.data() + static_cast<std::size_t>(y) * width;
-    if (active->pixelFormat == RETRO_PIXEL_FORMAT_XRGB8888) {
-      std::memcpy(out, row, width * 4);
-      for (unsigned x = 0; x < width; ++x) out[x] &= 0xFFFFFF;
-    } else {
-      for (unsigned x = 0; x < width; ++x) {
-        std::uint16_t pixel;
-        std::memcpy(&pixel, row + 2 * x, 2);
-        out[x] = active->pixelFormat == RETRO_PIXEL_FORMAT_RGB565 ? fromRgb565(pixel)
-                                                                  : from0Rgb1555(pixel);
-      }
-    }
+    std::memcpy(picture.bytes.data() + y * rowBytes, bytes + y * pitch, rowBytes);
   }
 }
 
@@ -406,7 +404,7 @@ double GameCore::sampleRate() const {
   const double rate = library_->av.timing.sample_rate;
   return rate > 0 ? rate : kUsualSampleRate;
 }
-const Image& GameCore::picture() const {
+const CorePicture& GameCore::picture() const {
   return library_->picture;
 }
 

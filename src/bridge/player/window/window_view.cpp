@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "bridge/player/video_frame.hpp"
 #include "bridge/player/window/window_font.hpp"
-#include "platform/media/changed_part.hpp"
 #include "platform/media/window_surface.hpp"
 #include "platform/text/utf8.hpp"
 
@@ -70,27 +70,105 @@ void WindowView::fitTo(media::FrameSize frame) {
   SDL_SetWindowPosition(window_, placed.area.x, placed.area.y);
 }
 
-void WindowView::show(const Picture& picture, const std::vector<std::string>& messages) {
+namespace {
+
+// The game's picture as the window compares and shows it: a game without a
+// layer of its own is its whole frame, as it is.
+GameLayer layerOf(const PictureLayers& picture) {
+  if (picture.game.pixels) return picture.game;
+  const Picture& whole = picture.under;
+  return {reinterpret_cast<const std::uint8_t*>(whole.pixels),
+          PixelFormat::Xrgb8888,
+          whole.width,
+          whole.height,
+          whole.width * 4,
+          0,
+          0};
+}
+
+bool sameLayout(const GameLayer& a, const GameLayer& b) {
+  return a.format == b.format && a.width == b.width && a.height == b.height && a.x == b.x &&
+         a.y == b.y;
+}
+
+// The composed rows that are to be drawn, in the surface's pixel format: the
+// rows of the game's picture that did not change are left as the surface has
+// them.
+class RowsToShow final : public media::FrameRows {
+ public:
+  RowsToShow(const PictureLayers& picture, const std::vector<bool>* changed,
+             const SDL_PixelFormat* format)
+      : picture_(picture),
+        changed_(changed),
+        format_(format),
+        line_(static_cast<std::size_t>(picture.under.width)) {}
+
+  const std::uint32_t* row(int y, int left, int right) override {
+    if (changed_ && !(*changed_)[static_cast<std::size_t>(y - picture_.game.y)]) return nullptr;
+    const std::uint32_t* pixels = composeRow(picture_, y, left, right, line_.data());
+    if (isDirect(format_)) return pixels;
+    mapped_.resize(static_cast<std::size_t>(right - left));
+    for (int i = 0; i < right - left; ++i) mapped_[i] = mapped(format_, pixels[i]);
+    return mapped_.data();
+  }
+
+ private:
+  const PictureLayers& picture_;
+  const std::vector<bool>* changed_;
+  const SDL_PixelFormat* format_;
+  std::vector<std::uint32_t> line_;
+  std::vector<std::uint32_t> mapped_;
+};
+
+}  // namespace
+
+void WindowView::show(const PictureLayers& layers, const std::vector<std::string>& messages) {
+  const Picture& picture = layers.under;
   if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
   if (media::FrameSize{picture.width, picture.height} != frame_) {
     fitTo({picture.width, picture.height});
   }
-  const std::size_t count = static_cast<std::size_t>(picture.width) * picture.height;
-  // The whole window after a change of its own or of the messages over the
-  // picture; else only the part of the picture that changed since the last
-  // show, as the surface keeps what it was given. An unchanged picture asks
-  // nothing of the display.
-  const bool whole = stale_ || shown_.size() != count || !messages.empty() || hadMessages_;
-  media::PixelRect part{0, 0, picture.width, picture.height};
-  if (!whole) {
-    part = media::changedPart(shown_.data(), picture.pixels, picture.width, picture.height);
-    if (part.empty()) return;
+  // The whole window after a change of its own, of the frame or of the
+  // messages over the picture; else only the rows of the game's picture that
+  // changed since the last show, as the surface keeps what it was given. An
+  // unchanged picture asks nothing of the display.
+  PictureLayers shown = layers;
+  shown.game = layerOf(layers);
+  const GameLayer& layer = shown.game;
+  const std::size_t rowBytes =
+      static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(bytesPerPixel(layer.format));
+  const bool whole = stale_ || !sameLayout(layer, shownLayer_) || !messages.empty() ||
+                     hadMessages_ || shown_.size() != rowBytes * layer.height;
+  int top = layer.height, bottom = -1;
+  if (whole) {
+    shown_.resize(rowBytes * layer.height);
+    for (int y = 0; y < layer.height; ++y) {
+      std::memcpy(shown_.data() + y * rowBytes,
+                  layer.pixels + static_cast<std::ptrdiff_t>(y) * layer.pitch, rowBytes);
+    }
+    shownLayer_ = layer;
+  } else {
+    // Each row is compared and, where it differs, kept as it is now.
+    changedRows_.assign(static_cast<std::size_t>(layer.height), false);
+    for (int y = 0; y < layer.height; ++y) {
+      std::uint8_t* was = shown_.data() + y * rowBytes;
+      const std::uint8_t* now = layer.pixels + static_cast<std::ptrdiff_t>(y) * layer.pitch;
+      if (std::memcmp(was, now, rowBytes) == 0) continue;
+      std::memcpy(was, now, rowBytes);
+      changedRows_[static_cast<std::size_t>(y)] = true;
+      top = std::min(top, y);
+      bottom = y;
+    }
+    if (bottom < 0) return;
   }
+  // A picture that cannot be drawn now is drawn whole the next time.
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
-  const SDL_PixelFormat* format = surface->format;
-  if (format->BytesPerPixel != 4) return;  // no window system of ours gives another
-  if (SDL_LockSurface(surface) != 0) return;
+  const SDL_PixelFormat* format = surface ? surface->format : nullptr;
+  // No window system of ours gives a surface of other than 4 bytes a pixel.
+  if (!format || format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) {
+    stale_ = true;
+    return;
+  }
 
   // The area the window really has, carried to the surface's pixels (see
   // NativeWindow: where no window manager answers, SDL's size may be out of
@@ -108,29 +186,17 @@ void WindowView::show(const Picture& picture, const std::vector<std::string>& me
       media::placeFrame(areaWidth_, areaHeight_, {picture.width, picture.height});
   const media::PixelRect place{static_cast<int>(inWindow.x), static_cast<int>(inWindow.y),
                                static_cast<int>(inWindow.width), static_cast<int>(inWindow.height)};
-
-  const std::uint32_t* pixels = picture.pixels;
-  if (!isDirect(format)) {
-    converted_.resize(static_cast<std::size_t>(picture.width) * picture.height);
-    for (std::size_t i = 0; i < converted_.size(); ++i) converted_[i] = mapped(format, pixels[i]);
-    pixels = converted_.data();
-  }
   const media::ScaleTarget target{static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
                                   surface->w, surface->h};
-  if (whole) {
-    shown_.assign(picture.pixels, picture.pixels + count);
-  } else {
-    for (int y = part.y; y < part.y + part.height; ++y) {
-      const std::size_t row = static_cast<std::size_t>(y) * picture.width;
-      std::memcpy(shown_.data() + row + part.x, picture.pixels + row + part.x,
-                  static_cast<std::size_t>(part.width) * sizeof(std::uint32_t));
-    }
-  }
   stale_ = false;
   hadMessages_ = !messages.empty();
   if (whole) media::fillBars(place, target, mapped(format, 0));
+  RowsToShow rows(shown, whole ? nullptr : &changedRows_, format);
+  const media::PixelRect part =
+      whole ? media::PixelRect{0, 0, picture.width, picture.height}
+            : media::PixelRect{layer.x, layer.y + top, layer.width, bottom - top + 1};
   const media::PixelRect written =
-      media::scaleFrame({pixels, picture.width, picture.height}, part, place, target);
+      media::scaleRows(rows, picture.width, picture.height, part, place, target);
   drawMessages(target.pixels, target.pitch, target.width, target.height, place, messages);
   SDL_UnlockSurface(surface);
   // A surface the window's resizing made stale is got anew and filled whole.

@@ -3,9 +3,11 @@
 // place of the media room's window rule for the mode's frame, the frame scaled
 // by the largest whole factor that fits the window with black bars around it,
 // and drawn by the program itself into SDL's window surface, so that it needs
-// no GPU; of a picture only what changed since the last is drawn and sent to
-// the display. The engine's messages show over the picture's bottom left
-// corner.
+// no GPU. A picture goes to the surface in one pass: the rows of the game's
+// picture that changed since the last show, found on the core's own pixels,
+// are widened, put over the frame and scaled straight into the surface, and
+// only they are sent to the display. The engine's messages show over the
+// picture's bottom left corner.
 
 #include <cstdint>
 #include <optional>
@@ -33,7 +35,7 @@ class WindowView {
   // size than the last (the Super Game Boy's border makes the frame grow once
   // the game has started) sizes and places the window anew by the rule, unless
   // it is in full screen.
-  void show(const Picture& picture, const std::vector<std::string>& messages);
+  void show(const PictureLayers& picture, const std::vector<std::string>& messages);
   void toggleFullScreen();
   void setTitle(const std::string& title);
   // The window was uncovered or resized: the next show fills it whole.
@@ -52,8 +54,11 @@ class WindowView {
   media::FrameSize frame_;
   SDL_Window* window_ = nullptr;
   std::optional<media::NativeWindow> native_;
-  std::vector<std::uint32_t> converted_;  // the picture in the surface's own pixel format
-  std::vector<std::uint32_t> shown_;      // the picture as last shown
+  // The game's picture as last shown, in its own pixel format and place, to
+  // find the rows that changed.
+  std::vector<std::uint8_t> shown_;
+  GameLayer shownLayer_;
+  std::vector<bool> changedRows_;
   // The window's area in the surface's pixels, as last asked of the display.
   int areaWidth_ = 0;
   int areaHeight_ = 0;

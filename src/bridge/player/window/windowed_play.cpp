@@ -45,7 +45,7 @@ class WindowedPlay {
  public:
   WindowedPlay(WindowedGame& game, const media::Display& display)
       : game_(game),
-        view_(display, game.title(), frameOf(game.picture())),
+        view_(display, game.title(), frameOf(game.layers().under)),
         pacer_(game.refreshRate(), wallSeconds()) {
     if (!game.controllersIgnored()) pads_.emplace();
     if (game.soundOn()) sound_.emplace(game.refreshRate());
@@ -53,7 +53,7 @@ class WindowedPlay {
 
   void run() {
     if (sound_ && !sound_->playing()) say(media::SoundDevice::kNoDeviceLine, wallSeconds());
-    view_.show(game_.picture(), messages_.lines());
+    view_.show(game_.layers(), messages_.lines());
     while (!ending_) {
       handleEvents();
       if (ending_ || media::stop_signals::stopRequested()) break;
@@ -62,7 +62,7 @@ class WindowedPlay {
       if (refreshDue(now, ahead)) refresh(now, ahead);
       if (messages_.expire(now)) toShow_ = true;
       if (toShow_ && (!ahead || now - lastShown_ >= kShownAheadEvery)) {
-        view_.show(game_.picture(), messages_.lines());
+        view_.show(game_.layers(), messages_.lines());
         lastShown_ = now;
         toShow_ = false;
       }
@@ -107,7 +107,7 @@ class WindowedPlay {
     pacer_.refreshed(now);
     if (sound_) pacer_.shift(sound_->paceCorrection());
     takeMessages(now);
-    if (game_.picture().fresh) toShow_ = true;
+    if (game_.layers().under.fresh) toShow_ = true;
   }
 
   // A line of the window's own, on the standard output as the game's are, and
