@@ -66,6 +66,9 @@ class Watched final : public nirk::player::WindowedGame {
     toneOn = on;
   }
   bool canRewind() const override { return game_.canRewind(); }
+  void changeVolume(int steps) override { game_.changeVolume(steps); }
+  void nextPalette() override { game_.nextPalette(); }
+  void toggleGhosting() override { game_.toggleGhosting(); }
   bool rewindRefresh() override { return game_.rewindRefresh(); }
   nirk::player::Picture picture() const override { return game_.picture(); }
   double refreshRate() const override { return game_.refreshRate(); }

@@ -354,4 +354,84 @@ TEST_F(PlayerSession, TheWayBackReturnsToTheStatesPlayedInSilence) {
   EXPECT_FALSE(game->rewindRefresh());
 }
 
+// minus and plus: the volume in -volume's steps, from the one asked for,
+// within 0 to 15, each step said.
+TEST_F(PlayerSession, TheVolumeMovesInStepsOfItsScaleAndIsSaid) {
+  auto game = open("tone", {"-volume", "14"});
+  ASSERT_TRUE(game);
+  game->takeMessages();
+  auto level = [&] {
+    const auto [left, right] = hold(*game, 0, 30);
+    return vanto::testing::acLevel(left);
+  };
+  const double loud = level();
+  for (int i = 0; i < 3; ++i) game->changeVolume(1);
+  EXPECT_EQ(game->takeMessages(), (std::vector<std::string>(3, "Volume 15 de 15 (10 é o normal)")));
+  game->changeVolume(-8);
+  EXPECT_EQ(game->takeMessages(), std::vector<std::string>{"Volume 7 de 15 (10 é o normal)"});
+  const double soft = level();
+  EXPECT_NEAR(soft / loud, 7.0 / 14, 0.03);
+  game->changeVolume(-20);
+  EXPECT_EQ(game->takeMessages(), std::vector<std::string>{"Volume 0 de 15 (10 é o normal)"});
+  EXPECT_LT(level(), 0.001);
+}
+
+// F10: the core's next palette, named, on the picture from the next frame;
+// after the last the first again. A colour game keeps its own colours.
+TEST_F(PlayerSession, EachPaletteOfTheCoreInTurnAndNamed) {
+  auto game = open("shades");
+  ASSERT_TRUE(game);
+  game->takeMessages();
+  double now = 0;
+  for (int i = 0; i < 90; ++i) game->runRefresh(0, now += 1 / 60.0);  // a grey screen
+  auto centre = [&] {
+    game->runRefresh(0, now += 1 / 60.0);
+    const nirk::player::Picture picture = game->picture();
+    return picture.pixels[100 * picture.width + 160];
+  };
+  std::vector<std::string> names;
+  std::vector<std::uint32_t> colours{centre()};
+  for (int i = 0; i < 100; ++i) {
+    game->nextPalette();
+    const std::vector<std::string> said = game->takeMessages();
+    ASSERT_EQ(said.size(), 1u);
+    ASSERT_TRUE(said[0].starts_with("Paleta: ")) << said[0];
+    if (!names.empty() && said[0] == names.front()) break;
+    names.push_back(said[0]);
+    colours.push_back(centre());
+  }
+  EXPECT_GE(names.size(), 10u) << "a core's palettes, and no endless round";
+  EXPECT_LT(names.size(), 100u);
+  std::sort(colours.begin(), colours.end());
+  EXPECT_GE(std::unique(colours.begin(), colours.end()) - colours.begin(), 5)
+      << "the palettes show on the picture";
+
+  game.reset();  // one core in a process at a time
+  auto colour = open("colour");
+  ASSERT_TRUE(colour);
+  colour->takeMessages();
+  colour->nextPalette();
+  EXPECT_EQ(colour->takeMessages(),
+            std::vector<std::string>{"As paletas são para os jogos do Game Boy sem cor"});
+}
+
+// G: the LCD's ghosting where the core has it; Debian's cores are built
+// without it, and say so.
+TEST_F(PlayerSession, GhostingIsToggledOrTheCoreSaysItHasNone) {
+  auto game = open("plain");
+  ASSERT_TRUE(game);
+  game->takeMessages();
+  game->toggleGhosting();
+  game->toggleGhosting();
+  const std::vector<std::string> said = game->takeMessages();
+  ASSERT_EQ(said.size(), 2u);
+  if (said[0].starts_with("O núcleo ")) {
+    EXPECT_TRUE(said[0].ends_with(" não tem o fantasma da tela LCD")) << said[0];
+    EXPECT_EQ(said[1], said[0]);
+  } else {
+    EXPECT_TRUE(said[0].starts_with("Fantasma da tela LCD ligado")) << said[0];
+    EXPECT_TRUE(said[1].starts_with("Fantasma da tela LCD desligado")) << said[1];
+  }
+}
+
 }  // namespace

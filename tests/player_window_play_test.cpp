@@ -52,6 +52,9 @@ class ScriptedGame : public WindowedGame {
   int rewound = 0;
   int rewindLimit = 1000;  // the steps back the game keeps
   std::function<void(int step)> onRewind;
+  void changeVolume(int steps) override { record("volume " + std::to_string(steps)); }
+  void nextPalette() override { record("palette"); }
+  void toggleGhosting() override { record("ghosting"); }
   bool canRewind() const override { return rewinds; }
   bool rewindRefresh() override {
     if (rewound == rewindLimit) return false;
@@ -184,11 +187,16 @@ TEST_F(WindowedPlay, TheWindowsKeysSaveAndLoadStatesAndTakePictures) {
       tapKey(SDLK_F5);
       tapKey(SDLK_F12);
       tapKey(SDLK_F10);
+      tapKey(SDLK_g);
+      tapKey(SDLK_MINUS);
+      tapKey(SDLK_EQUALS, KMOD_LSHIFT);
+      tapKey(SDLK_F7, KMOD_LCTRL);
     }
     if (refresh == 4) tapKey(SDLK_ESCAPE);
   };
   playGameInWindow(game);
-  EXPECT_EQ(game.calls, (std::vector<std::string>{"save 3", "load 5", "picture"}));
+  EXPECT_EQ(game.calls, (std::vector<std::string>{"save 3", "load 5", "picture", "palette",
+                                                  "ghosting", "volume -1", "volume 1", "load 7"}));
 }
 
 TEST_F(WindowedPlay, PausedTheGameRunsNoRefreshUntilPIsPressedAgain) {
@@ -215,6 +223,54 @@ TEST_F(WindowedPlay, PausedTheGameRunsNoRefreshUntilPIsPressedAgain) {
   playGameInWindow(game);
   EXPECT_EQ(refreshesWhilePaused, 0);
   EXPECT_EQ(game.pads.size(), 3u);
+}
+
+// N while paused runs one refresh at a time, and the pause holds.
+TEST_F(WindowedPlay, NWhilePausedRunsOneRefreshAndNOtherwiseNothing) {
+  ScriptedGame game;
+  std::vector<std::string> titles;
+  game.onRefresh = [&](int refresh, PadState) {
+    titles.push_back(SDL_GetWindowTitle(gameWindow()));
+    if (refresh == 2) {
+      tapKey(SDLK_n);  // not paused: nothing more than the refresh due
+      tapKey(SDLK_p);
+      tapKey(SDLK_n);
+    }
+    if (refresh == 3) tapKey(SDLK_n, 0);
+    if (refresh == 4) tapKey(SDLK_ESCAPE);
+  };
+  testing::internal::CaptureStdout();
+  playGameInWindow(game);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(game.pads.size(), 4u);
+  EXPECT_EQ(titles, (std::vector<std::string>{"TESTE", "TESTE", "TESTE (pausa)", "TESTE (pausa)"}));
+}
+
+// M turns the sound off and on, and where no device plays, says there is
+// nothing to turn on; Shift+Tab runs ahead until pressed again.
+TEST_F(WindowedPlay, MAndShiftTabSayWhatTheyChanged) {
+  for (const bool sound : {true, false}) {
+    ScriptedGame game;
+    game.sound = sound;
+    game.onRefresh = [](int refresh, PadState) {
+      if (refresh == 2) {
+        tapKey(SDLK_m);
+        tapKey(SDLK_TAB, KMOD_LSHIFT);
+      }
+      if (refresh == 3) {
+        tapKey(SDLK_m);
+        tapKey(SDLK_TAB, KMOD_RSHIFT);
+      }
+      if (refresh == 4) tapKey(SDLK_ESCAPE);
+    };
+    testing::internal::CaptureStdout();
+    playGameInWindow(game);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(said, sound ? "Som desligado (M liga)\nAcelerado (Shift+Tab volta ao normal)\n"
+                            "Som ligado\nVelocidade normal\n"
+                          : "Sem som neste jogo: nada a ligar\nAcelerado (Shift+Tab volta ao "
+                            "normal)\nSem som neste jogo: nada a ligar\nVelocidade normal\n");
+  }
 }
 
 TEST_F(WindowedPlay, WhilePausedTheTitleSaysSo) {

@@ -11,6 +11,7 @@
 #include "bridge/player/battery_save.hpp"
 #include "bridge/player/cheat_codes.hpp"
 #include "bridge/player/core_choice.hpp"
+#include "bridge/player/core_looks.hpp"
 #include "bridge/player/engine/core_locator.hpp"
 #include "bridge/player/engine/game_core.hpp"
 #include "bridge/player/message_log.hpp"
@@ -60,6 +61,8 @@ struct GameSession::Parts {
   std::optional<double> lastBatteryCheck;  // on the caller's clock
   std::optional<RewindRing> rewind;        // none when the core cannot keep its state
   bool rewindKept = true;
+  int volume = 10;  // -volume's scale
+  CoreModel model = CoreModel::GameBoy;
 
   // The refresh's share of a second of sound, from the sound path or silent.
   void giveRefreshSound(bool silent);
@@ -241,7 +244,7 @@ GameSession::Parts::Step GameSession::Parts::startCore(const RomImage& rom) {
                        vanto::joinedInPortuguese(folders),
                    127};
   }
-  const CoreModel model = chooseModel(rom, request.noColour, request.noSuperGameBoy);
+  model = chooseModel(rom, request.noColour, request.noSuperGameBoy);
   CoreChoice chosen = chooseCore(corePaths, romPath, rom, model);
   if (!chosen.core) return Refusal{chosen.error, chosen.exitStatus};
   core = std::move(chosen.core);
@@ -253,6 +256,7 @@ GameSession::Parts::Step GameSession::Parts::startCore(const RomImage& rom) {
     // plain Game Boy.
     std::fprintf(stderr, "nirk: %s não emula o %s\n", core->name().c_str(),
                  modelName(model).c_str());
+    model = CoreModel::GameBoy;
   }
   return std::nullopt;
 }
@@ -307,6 +311,7 @@ void GameSession::Parts::setPace() {
   // Room for the lead, the most frames a refresh can bring, and as much again.
   const int backlog =
       lead + static_cast<int>(2 * (std::ceil(framesPerRefresh) + 2) * samplesPerFrame);
+  volume = request.volume;
   sound.emplace(coreRate * speed / kSoundRate, lead, backlog, request.stereo, request.volume,
                 !request.soundOff);
 }
@@ -411,6 +416,28 @@ bool GameSession::rewindRefresh() {
   showLoadedState(*state);
   p.passOnCoreLog();
   return true;
+}
+
+void GameSession::changeVolume(int steps) {
+  Parts& p = *parts_;
+  p.volume = std::clamp(p.volume + steps, 0, 15);
+  p.sound->setVolume(p.volume);
+  p.messages.say("Volume " + std::to_string(p.volume) + " de 15 (10 é o normal)");
+}
+
+void GameSession::nextPalette() {
+  Parts& p = *parts_;
+  // A colour or Super Game Boy game has colours of its own.
+  if (p.model != CoreModel::GameBoy) {
+    p.messages.say("As paletas são para os jogos do Game Boy sem cor");
+    return;
+  }
+  p.messages.say(player::nextPalette(*p.core));
+}
+
+void GameSession::toggleGhosting() {
+  Parts& p = *parts_;
+  p.messages.say(player::toggleGhosting(*p.core));
 }
 
 void GameSession::keepRewind(bool kept) {

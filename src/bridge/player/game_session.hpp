@@ -114,6 +114,13 @@ class WindowedGame {
   // the one layer.
   virtual PictureLayers layers() const { return {picture(), {}}; }
 
+  // The keys' changes while the game plays, none kept after it: the volume
+  // by `steps` of -volume's scale (0 to 15), the core's next Game Boy palette,
+  // the LCD's ghosting on or off. Each says how it went through takeMessages().
+  virtual void changeVolume(int steps) = 0;
+  virtual void nextPalette() = 0;
+  virtual void toggleGhosting() = 0;
+
   // Appends the sound made since the last call (kSoundChannels samples a
   // frame at kSoundRate, after -stereo, -volume and the speed) to `samples`.
   // Every refresh brings exactly its share of 1 / refreshRate() seconds.
@@ -164,6 +171,9 @@ class GameSession final : public WindowedGame {
   void runRefresh(PadState pad, double now) override;
   bool canRewind() const override;
   bool rewindRefresh() override;
+  void changeVolume(int steps) override;
+  void nextPalette() override;
+  void toggleGhosting() override;
   Picture picture() const override;  // put together when asked for
   PictureLayers layers() const override;
   void takeSound(std::vector<std::int16_t>& samples) override;

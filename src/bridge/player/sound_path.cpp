@@ -91,4 +91,8 @@ void SoundPath::take(std::size_t frames, std::vector<std::int16_t>& out) {
   }
 }
 
+void SoundPath::setVolume(int volume) {
+  gain_ = static_cast<float>(volume) / 10.0f;
+}
+
 }  // namespace nirk::player

@@ -29,6 +29,9 @@ class SoundPath {
   // The core's samples, interleaved left and right.
   void put(const std::vector<std::int16_t>& samples);
 
+  // -volume's scale (tenths of unity gain), from the next sample on.
+  void setVolume(int volume);
+
   // Appends exactly `frames` output frames (left, right) to `out`.
   void take(std::size_t frames, std::vector<std::int16_t>& out);
 

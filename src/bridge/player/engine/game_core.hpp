@@ -91,6 +91,13 @@ class GameCore {
   // Turns on one cheat code; false when the core refuses it.
   bool addCheat(unsigned index, const std::string& code);
 
+  // One of the core's own options, by its key ("mgba_gb_colors"): the values
+  // it allows in the core's order (none for a key it lacks), the one in
+  // force, and a new one, which the core takes at its next frame.
+  std::vector<std::string> optionValues(const std::string& key) const;
+  std::string option(const std::string& key) const;
+  bool setOption(const std::string& key, const std::string& value);
+
   // The machine's whole state, and its return.
   std::vector<std::uint8_t> saveState();
   // The same into `state`, which holds stateSize() bytes: no allocation, for

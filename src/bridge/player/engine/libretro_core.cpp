@@ -48,7 +48,8 @@ struct GameCore::Library {
   std::map<std::string, std::string> declared;
   std::map<std::string, std::string> allowedValues;
   std::map<std::string, std::string> chosen;
-  std::string directory;  // the ROM's, for the core's system and save folders
+  bool optionsChanged = false;  // since the core last asked
+  std::string directory;        // the ROM's, for the core's system and save folders
   retro_system_av_info av{};
   CorePicture picture;
   std::vector<std::int16_t> sound;
@@ -134,7 +135,8 @@ bool environment(unsigned command, void* data) {
       return true;
     }
     case RETRO_ENVIRONMENT_GET_VARIABLE_UPDATE:
-      *static_cast<bool*>(data) = false;
+      *static_cast<bool*>(data) = active->optionsChanged;
+      active->optionsChanged = false;
       return true;
     case RETRO_ENVIRONMENT_GET_INPUT_BITMASKS:
       return true;
@@ -327,7 +329,7 @@ const char* valueFor(const ModelOption& option, CoreModel model) {
   return "";
 }
 
-bool allows(const GameCore::Library& library, const char* key, const std::string& value) {
+bool allows(const GameCore::Library& library, const std::string& key, const std::string& value) {
   const auto found = library.allowedValues.find(key);
   if (found == library.allowedValues.end() || value.empty()) return false;
   const std::string list = "|" + found->second + "|";
@@ -425,6 +427,33 @@ std::vector<std::uint8_t> GameCore::saveState() {
   std::vector<std::uint8_t> state(library_->serializeSize());
   if (state.empty() || !library_->serialize(state.data(), state.size())) return {};
   return state;
+}
+
+std::vector<std::string> GameCore::optionValues(const std::string& key) const {
+  std::vector<std::string> values;
+  const auto found = library_->allowedValues.find(key);
+  if (found == library_->allowedValues.end()) return values;
+  const std::string& list = found->second;
+  for (std::size_t start = 0; start <= list.size();) {
+    const std::size_t bar = std::min(list.find('|', start), list.size());
+    if (bar > start) values.push_back(list.substr(start, bar - start));
+    start = bar + 1;
+  }
+  return values;
+}
+
+std::string GameCore::option(const std::string& key) const {
+  const auto chosen = library_->chosen.find(key);
+  if (chosen != library_->chosen.end()) return chosen->second;
+  const auto declared = library_->declared.find(key);
+  return declared == library_->declared.end() ? "" : declared->second;
+}
+
+bool GameCore::setOption(const std::string& key, const std::string& value) {
+  if (!allows(*library_, key, value)) return false;
+  library_->chosen[key] = value;
+  library_->optionsChanged = true;
+  return true;
 }
 
 bool GameCore::saveStateInto(std::span<std::uint8_t> state) {

@@ -14,12 +14,19 @@ namespace nirk::player {
 
 enum class WindowCommand {
   None,
-  End,               // Escape
-  ToggleFullScreen,  // F11, Alt+Enter
-  Screenshot,        // F12
-  SaveState,         // Shift+F1 to Shift+F9
-  LoadState,         // F1 to F9
-  TogglePause,       // P
+  End,                // Escape
+  ToggleFullScreen,   // F11, Alt+Enter
+  Screenshot,         // F12
+  SaveState,          // Shift+F1 to Shift+F9
+  LoadState,          // F1 to F9
+  TogglePause,        // P
+  ToggleFastForward,  // Shift+Tab
+  StepRefresh,        // N, while paused
+  ToggleSound,        // M
+  VolumeDown,         // minus
+  VolumeUp,           // plus
+  NextPalette,        // F10
+  ToggleGhosting,     // G
 };
 
 struct KeyMeaning {

@@ -35,6 +35,11 @@ constexpr double kShownAheadEvery = 1.0 / 60;
 constexpr const char* kPausedLine = "Pausa (P continua)";
 constexpr const char* kNoRewindLine = "Este núcleo não guarda estados: não volta no tempo";
 constexpr const char* kRewindEndLine = "Volta no tempo: nada mais antigo guardado";
+constexpr const char* kFastLine = "Acelerado (Shift+Tab volta ao normal)";
+constexpr const char* kNormalSpeedLine = "Velocidade normal";
+constexpr const char* kSoundOffLine = "Som desligado (M liga)";
+constexpr const char* kSoundOnLine = "Som ligado";
+constexpr const char* kNoSoundLine = "Sem som neste jogo: nada a ligar";
 constexpr const char* kPausedTitle = " (pausa)";
 
 double wallSeconds() {
@@ -77,7 +82,7 @@ class WindowedPlay {
 
   bool rewinding() const { return keys_.rewinding() && game_.canRewind(); }
   bool runningAhead() const {
-    return !paused_ && !rewinding() && (game_.noDelay() || keys_.fastForward());
+    return !paused_ && !rewinding() && (game_.noDelay() || keys_.fastForward() || fast_);
   }
 
   bool refreshDue(double now, bool ahead) const {
@@ -103,11 +108,23 @@ class WindowedPlay {
     }
     samples_.clear();
     game_.takeSound(samples_);
+    if (muted_) std::fill(samples_.begin(), samples_.end(), std::int16_t{0});
     if (sound_) sound_->feed(samples_, ahead);
     pacer_.refreshed(now);
     if (sound_) pacer_.shift(sound_->paceCorrection());
     takeMessages(now);
     if (game_.layers().under.fresh) toShow_ = true;
+  }
+
+  // N while paused: one refresh, shown, its sound dropped (the device is
+  // paused), and the pause holds.
+  void stepWhilePaused(double now) {
+    const PadState pad = keys_.takeForRefresh() | (pads_ ? pads_->takeForRefresh() : 0);
+    game_.runRefresh(pad, now);
+    samples_.clear();
+    game_.takeSound(samples_);
+    takeMessages(now);
+    toShow_ = true;
   }
 
   // A line of the window's own, on the standard output as the game's are, and
@@ -229,6 +246,34 @@ class WindowedPlay {
       case WindowCommand::LoadState:
         game_.loadState(meaning.slot);
         break;
+      case WindowCommand::ToggleFastForward:
+        fast_ = !fast_;
+        say(fast_ ? kFastLine : kNormalSpeedLine, now);
+        if (!fast_) pacer_.restart(now);
+        break;
+      case WindowCommand::StepRefresh:
+        if (paused_) stepWhilePaused(now);
+        break;
+      case WindowCommand::ToggleSound:
+        if (!sound_ || !sound_->playing()) {
+          say(kNoSoundLine, now);
+          break;
+        }
+        muted_ = !muted_;
+        say(muted_ ? kSoundOffLine : kSoundOnLine, now);
+        break;
+      case WindowCommand::VolumeDown:
+        game_.changeVolume(-1);
+        break;
+      case WindowCommand::VolumeUp:
+        game_.changeVolume(1);
+        break;
+      case WindowCommand::NextPalette:
+        game_.nextPalette();
+        break;
+      case WindowCommand::ToggleGhosting:
+        game_.toggleGhosting();
+        break;
       case WindowCommand::TogglePause:
         paused_ = !paused_;
         // The pause line and the title tell it for as long as the pause lasts.
@@ -261,6 +306,8 @@ class WindowedPlay {
   bool toShow_ = true;
   bool focusTaken_ = false;
   bool rewindEndSaid_ = false;  // once for each time the way back runs out
+  bool fast_ = false;           // Shift+Tab: running ahead until pressed again
+  bool muted_ = false;          // M: the sound's samples go as silence
   double lastShown_ = 0;
 };
 
