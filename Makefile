@@ -7,10 +7,11 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_CXX ?= clang++-14
 PREFIX ?= /usr/local
-# WERROR=ON makes every compiler warning an error, as CI builds.
-WERROR ?= OFF
+# WERROR=ON makes every compiler warning an error, as CI builds, and WERROR=OFF
+# no longer; unset, a build folder keeps what it was last given (off at first).
+WERROR ?=
 
-.PHONY: all deps configure build product run test test-asan fuzz bench install uninstall deb clean format format-check
+.PHONY: all deps configure build product run test test-asan fuzz bench install uninstall deb clean format format-check tidy
 
 all: build
 
@@ -22,13 +23,13 @@ deps:
 	$(INSTALL_DEPS)
 
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
-WERROR_OPTION = -DVANTO_WERROR=$(WERROR)
+WERROR_OPTION = $(if $(WERROR),-DVANTO_WERROR=$(WERROR))
 
 # configure_for OPTIONS: configures $(BUILD) with the parts OPTIONS switch on
-# (-DVANTO_TESTS=ON, -DVANTO_BENCH=ON), and WERROR's choice, again only when the
-# folder lacks one of them. A new folder holds the product alone otherwise, so
-# that `make run` needs none of the test suite's packages; a part once switched
-# on stays.
+# (-DVANTO_TESTS=ON, -DVANTO_BENCH=ON) and WERROR's choice when given, again
+# only when the folder lacks one of them. A new folder holds the product alone
+# otherwise, so that `make run` needs none of the test suite's packages; a part
+# once switched on stays.
 define configure_for
 	@cache=$(BUILD)/CMakeCache.txt; \
 	if [ ! -f $$cache ]; then \
@@ -65,7 +66,8 @@ test: build
 
 test-asan:
 	$(INSTALL_DEPS) build run test
-	@grep -qx "VANTO_WERROR:BOOL=$(WERROR)" $(ASAN_BUILD)/CMakeCache.txt 2>/dev/null || \
+	@cache=$(ASAN_BUILD)/CMakeCache.txt; \
+	[ -f $$cache ] && { [ -z "$(WERROR)" ] || grep -qx "VANTO_WERROR:BOOL=$(WERROR)" $$cache; } || \
 	  cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVANTO_SANITIZE=ON -DVANTO_BENCH=OFF \
 	    $(WERROR_OPTION)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
@@ -112,6 +114,12 @@ format:
 format-check:
 	$(INSTALL_DEPS) format
 	$(FORMATTED) | xargs clang-format --dry-run -Werror
+
+# clang-tidy's bug and performance checks of .clang-tidy over what the build
+# compiles; any finding fails.
+tidy: build
+	$(INSTALL_DEPS) tidy
+	scripts/tidy $(BUILD) $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

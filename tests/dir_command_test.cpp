@@ -181,10 +181,8 @@ TEST_F(DirCommandTest, SortsInTheOrderOfNameLessIgnoringCase) {
       "tetris.gb\x01",
       "Eclair.gb",
       "Fclair.gb",
-      "\xC3\x89"
-      "clair.gb",  // É
-      "\xC3\xA9"
-      "clair.gbc",            // é
+      "\u00C9clair.gb",       // É
+      "\u00E9clair.gbc",      // é
       "\xC5\x81odz.gb",       // Ł
       "\xC5\x82odz.gbc",      // ł
       "\xE4\xB8\xAD.gb",      // three bytes

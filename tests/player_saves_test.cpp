@@ -406,7 +406,8 @@ TEST_F(PlayerSaves, CorruptStatesNeverReachTheCore) {
     constexpr int kTrials = 2000;
     for (int trial = 0; trial < kTrials; ++trial) {
       std::string bad = good;
-      bad[random() % bad.size()] ^= static_cast<char>(1 + random() % 255);
+      char& flipped = bad[random() % bad.size()];
+      flipped = static_cast<char>(flipped ^ (1 + random() % 255));
       writeFile(temp_ / "Quest.ss2", bad);
       game->takeMessages();
       if (!game->loadState(2)) ++refused;

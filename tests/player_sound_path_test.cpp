@@ -55,8 +55,7 @@ TEST(PlayerSoundPath, PiecesOfAnySizeGiveTheSameSound) {
     // engine's lead sees to.
     while (fed < input.size() / 2 && static_cast<double>(fed) < (taken + want) * kStep + 4) {
       const std::size_t piece = std::min<std::size_t>(random() % 900 + 1, input.size() / 2 - fed);
-      path.put(
-          std::vector<std::int16_t>(input.begin() + 2 * fed, input.begin() + 2 * (fed + piece)));
+      path.put(std::vector<std::int16_t>(input.data() + 2 * fed, input.data() + 2 * (fed + piece)));
       fed += piece;
     }
     path.take(want, out);

@@ -75,7 +75,7 @@ void drawLayout(Console& console) {
 constexpr std::size_t kShownVolumeCells = 14;  // columns 10 to 23
 
 std::string parenthesised(const std::string& volume) {
-  const std::string whole = "(" + volume + ")";
+  std::string whole = "(" + volume + ")";
   if (whole.size() <= kShownVolumeCells) return whole;
   return "(" + volume.substr(0, kShownVolumeCells - 5) + "...)";
 }

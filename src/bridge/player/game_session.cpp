@@ -122,7 +122,7 @@ std::string othersLine(const std::vector<std::string>& others) {
 // The background file as the ROM's name is found: a DOS path mapped, and a
 // name that is not there as typed looked for without regard to case.
 std::string backgroundFile(const std::string& typed) {
-  const std::string mapped = singleSlashes(vanto::mapDosPath(typed));
+  std::string mapped = singleSlashes(vanto::mapDosPath(typed));
   std::error_code error;
   if (std::filesystem::exists(mapped, error)) return mapped;
   const std::filesystem::path given(mapped);

@@ -44,13 +44,13 @@ SavePlaces::SavePlaces(const std::string& romPath)
 }
 
 std::string SavePlaces::target(const std::string& ending) const {
-  const std::string beside = besideRom(romPath_, ending);
+  std::string beside = besideRom(romPath_, ending);
   if (besideRom_ || ::access(beside.c_str(), W_OK) == 0) return beside;
   return savesFolder_ + romName_ + ending;
 }
 
 std::string SavePlaces::writeTo(const std::string& ending) const {
-  const std::string file = target(ending);
+  std::string file = target(ending);
   if (file.starts_with(savesFolder_) && !exists(savesFolder_)) {
     // Made private to the player: the saves are the player's own.
     std::error_code ignored;
@@ -61,9 +61,9 @@ std::string SavePlaces::writeTo(const std::string& ending) const {
 }
 
 std::string SavePlaces::readFrom(const std::string& ending) const {
-  const std::string beside = besideRom(romPath_, ending);
+  std::string beside = besideRom(romPath_, ending);
   if (exists(beside)) return beside;
-  const std::string saved = savesFolder_ + romName_ + ending;
+  std::string saved = savesFolder_ + romName_ + ending;
   if (exists(saved)) return saved;
   return target(ending);
 }

@@ -80,8 +80,8 @@ void SoundPath::take(std::size_t frames, std::vector<std::int16_t>& out) {
       case StereoMode::Stereo:
         break;
     }
-    out.push_back(soundOn_ ? saturate(l * gain_) : 0);
-    out.push_back(soundOn_ ? saturate(r * gain_) : 0);
+    out.push_back(soundOn_ ? saturate(l * gain_) : std::int16_t{0});
+    out.push_back(soundOn_ ? saturate(r * gain_) : std::int16_t{0});
   }
   // What lies wholly behind the next output is no longer needed.
   const std::size_t used = static_cast<std::size_t>(position_);
