@@ -144,6 +144,13 @@ e2e_setup() {
   trap _e2e_cleanup EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
+  # A command that fails unchecked ends the script under set -e; name it, so that
+  # no failure goes by without the line it came from. Subshells (the $(...) of a
+  # checked call) do not end the script and say nothing.
+  set -o errtrace
+  trap '_e2e_status=$?; if [ "$BASH_SUBSHELL" -eq 0 ]; then
+    _e2e_log "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND ended with status $_e2e_status"
+  fi' ERR
   mkdir -p "$E2E_DIR/bin" "$VANTO_E2E_ARTIFACTS"
 
   if [ -x "$VANTO_TEST_HELPERS/nirk_stand_in" ]; then
