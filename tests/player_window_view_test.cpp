@@ -28,7 +28,7 @@ class GameWindowView : public testing::Test {
     const media::Display display(media::Display::ScreenSaver::HeldOff);
     WindowView view(display, "TESTE", {width, height});
     const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, kGameColour);
-    view.show({pixels.data(), width, height, true}, messages);
+    view.show({{pixels.data(), width, height, true}, {}}, messages);
     SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(view.id()));
     vanto::testing::Picture picture;
     if (!surface || SDL_LockSurface(surface) != 0) return picture;
