@@ -52,6 +52,19 @@ class PlayerSaves : public ::testing::Test {
     return folder.string();
   }
 
+  // Runs `play` on each core found, each by itself, with no battery save
+  // of an earlier round left.
+  void onEachCore(const std::function<void()>& play) {
+    for (const char* coreFile : {kMgba, kGambatte}) {
+      SCOPED_TRACE(coreFile);
+      const std::optional<std::string> only = onlyCore(coreFile);
+      if (!only) continue;
+      vanto::testing::ScopedEnvironment cores("NIRK_CORE_PATH", *only);
+      play();
+      for (const char* save : {"Quest.sav", "Other.sav"}) fs::remove(temp_ / save);
+    }
+  }
+
   fs::path rom(const std::string& name, const std::string& kind) {
     const fs::path file = temp_ / (name + ".gb");
     vanto::testing::makeTestRom(file, kind);
@@ -291,11 +304,7 @@ TEST_F(PlayerSaves, ACartridgeWithoutABatteryHasNoSave) {
 // Another revision of the game under the same file name and header title:
 // its state is refused before the core sees it, and the battery stays.
 TEST_F(PlayerSaves, AStateOfAnotherRomOrCoreIsRefusedAndSaysWhich) {
-  for (const char* coreFile : {kMgba, kGambatte}) {
-    SCOPED_TRACE(coreFile);
-    const std::optional<std::string> only = onlyCore(coreFile);
-    if (!only) continue;
-    vanto::testing::ScopedEnvironment cores("NIRK_CORE_PATH", *only);
+  onEachCore([&] {
     const fs::path other = rom("Other", "joypad-save");  // same title, other code
     {
       auto game = open(other);
@@ -316,9 +325,7 @@ TEST_F(PlayerSaves, AStateOfAnotherRomOrCoreIsRefusedAndSaysWhich) {
               std::vector<std::string>{"Não foi possível carregar o estado 1: é de outra ROM"});
     game->flushBattery();
     EXPECT_EQ(readFile(temp_ / "Quest.sav"), save);
-    fs::remove(temp_ / "Quest.sav");
-    fs::remove(temp_ / "Other.sav");
-  }
+  });
 
   const std::optional<std::string> mgba = onlyCore(kMgba);
   const std::optional<std::string> gambatte = onlyCore(kGambatte);
@@ -341,20 +348,15 @@ TEST_F(PlayerSaves, AStateOfAnotherRomOrCoreIsRefusedAndSaysWhich) {
 }
 
 // A state as nirk wrote them before its container (the core's bytes alone)
-// still loads. Such a state of another revision is given to the core, which
-// may refuse it after it took its battery memory (mGBA does): the battery
-// then comes back as it was.
+// still loads. Such a state of another revision reaches the core, which may
+// take it or refuse it; a refusal leaves the battery save as it was.
 TEST_F(PlayerSaves, ABareStateLoadsAndARefusedOneLeavesTheBattery) {
   // The core's bytes of a state file nirk wrote.
   const auto bareState = [](const fs::path& file) {
     const std::string contained = readFile(file);
     return contained.substr(25 + static_cast<unsigned char>(contained[16]));
   };
-  for (const char* coreFile : {kMgba, kGambatte}) {
-    SCOPED_TRACE(coreFile);
-    const std::optional<std::string> only = onlyCore(coreFile);
-    if (!only) continue;
-    vanto::testing::ScopedEnvironment cores("NIRK_CORE_PATH", *only);
+  onEachCore([&] {
     // The other revision keeps 32 KiB of RAM where this one has 8.
     const fs::path other = temp_ / "Other.gb";
     vanto::testing::makeCartridgeRom(other, 0x03, 0x03);
@@ -383,19 +385,14 @@ TEST_F(PlayerSaves, ABareStateLoadsAndARefusedOneLeavesTheBattery) {
       EXPECT_EQ(readFile(temp_ / "Quest.sav"), save);
     }
     game.reset();
-    fs::remove(temp_ / "Quest.sav");
-  }
+  });
 }
 
 // One changed byte anywhere in a good state: every one is refused by the
 // container before the core sees it, and the game plays on (a core given
 // them crashes on some).
 TEST_F(PlayerSaves, CorruptStatesNeverReachTheCore) {
-  for (const char* coreFile : {kMgba, kGambatte}) {
-    SCOPED_TRACE(coreFile);
-    const std::optional<std::string> only = onlyCore(coreFile);
-    if (!only) continue;
-    vanto::testing::ScopedEnvironment cores("NIRK_CORE_PATH", *only);
+  onEachCore([&] {
     auto game = open(rom("Quest", "joypad-save"));
     ASSERT_TRUE(game);
     for (int i = 0; i < 30; ++i) game->runRefresh(nirk::player::kPadA, i / 60.0);
@@ -419,8 +416,7 @@ TEST_F(PlayerSaves, CorruptStatesNeverReachTheCore) {
     EXPECT_EQ(refused, kTrials);
     EXPECT_TRUE(game->loadState(1));
     game.reset();
-    fs::remove(temp_ / "Quest.sav");
-  }
+  });
 }
 
 // A write-protected state is refused as a write-protected path.cfg is, and
