@@ -388,6 +388,27 @@ TEST_F(PlayerSaves, ABareStateLoadsAndARefusedOneLeavesTheBattery) {
   });
 }
 
+// A core that takes part of a state, its battery memory first, and then
+// refuses it: the battery goes back as it was, and is not written over.
+TEST_F(PlayerSaves, ACoreThatRefusesAStateGetsItsBatteryBack) {
+  const fs::path only = temp_ / "spoiling";
+  fs::create_directories(only);
+  fs::create_symlink(SPOILING_CORE_PATH, only / kMgba);
+  vanto::testing::ScopedEnvironment cores("NIRK_CORE_PATH", only.string());
+  const fs::path quest = rom("Quest", "save");  // 8 KiB of RAM, as the core shows
+  writeFile(temp_ / "Quest.sav", std::string(8192, 'S'));
+  auto game = open(quest);
+  ASSERT_TRUE(game);
+  ASSERT_TRUE(game->saveState(1));
+  game->takeMessages();
+  EXPECT_FALSE(game->loadState(1));
+  EXPECT_EQ(
+      game->takeMessages(),
+      std::vector<std::string>{"Não foi possível carregar o estado 1: o núcleo não o aceitou"});
+  game->flushBattery();
+  EXPECT_EQ(readFile(temp_ / "Quest.sav"), std::string(8192, 'S'));
+}
+
 // One changed byte anywhere in a good state: every one is refused by the
 // container before the core sees it, and the game plays on (a core given
 // them crashes on some).
