@@ -15,6 +15,7 @@
 
 #include "bridge/play_request.hpp"
 #include "bridge/player/engine/core_locator.hpp"
+#include "bridge/player/game_ending.hpp"
 #include "bridge/player/game_session.hpp"
 #include "bridge/player/headless_play.hpp"
 #include "bridge/player/window/window_keys.hpp"
@@ -98,6 +99,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  nirk::player::readyEveryEnding();
   const nirk::PlayRequest request = nirk::readPlayRequest(args);
   nirk::player::Opening opening = nirk::player::GameSession::open(request);
   if (!opening.session) {

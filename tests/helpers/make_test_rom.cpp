@@ -23,6 +23,9 @@
 //   save        a cartridge with battery-backed RAM whose first byte the code
 //               adds one to at every start
 //   joypad-save the joypad echo on the save's cartridge, after the save's count
+//   frames-save the save's count, then the frames counted in the save's bytes 1
+//               and 2 (low byte first), one more at every VBLANK: the save in
+//               memory is never the one last written for long
 //   flash       the background palette turned over at every VBLANK, so the
 //               whole screen changes at every frame (for the benchmarks)
 //   shades      the whole screen white at the start, a shade darker every 60
@@ -142,6 +145,18 @@ Bytes codeFor(const std::string& kind) {
   } else if (kind == "save") {
     countStart(code);
     loopForEver(code);
+  } else if (kind == "frames-save") {
+    countStart(code);
+    append(code, {0xF0, 0x44, 0xFE, 0x90,  // loop: ld a,(LY); cp 144
+                  0x20, 0xFA,              // jr nz, loop: until VBLANK
+                  0xFA, 0x01, 0xA0, 0x3C,  // ld a,(0xA001); inc a
+                  0xEA, 0x01, 0xA0,        // ld (0xA001),a
+                  0x20, 0x07,              // jr nz, wait: no carry into the high byte
+                  0xFA, 0x02, 0xA0, 0x3C,  // ld a,(0xA002); inc a
+                  0xEA, 0x02, 0xA0,        // ld (0xA002),a
+                  0xF0, 0x44, 0xFE, 0x90,  // wait: ld a,(LY); cp 144
+                  0x28, 0xFA,              // jr z, wait: past line 144
+                  0x18, 0xE2});            // jr loop
   } else {
     loopForEver(code);
   }
@@ -159,9 +174,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string kind = cartridge ? "save" : argc == 3 ? argv[2] : "plain";
-  const std::vector<std::string> kinds = {
-      "plain",    "tone",       "cheat",      "joypad", "colour",      "dual",  "mono",  "sgb",
-      "sgb-dual", "bad-header", "bad-global", "save",   "joypad-save", "flash", "shades"};
+  const std::vector<std::string> kinds = {"plain",       "tone",       "cheat",      "joypad",
+                                          "colour",      "dual",       "mono",       "sgb",
+                                          "sgb-dual",    "bad-header", "bad-global", "save",
+                                          "joypad-save", "flash",      "shades",     "frames-save"};
   if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end()) {
     std::fprintf(stderr, "make_test_rom: no such kind: %s\n", kind.c_str());
     return 2;
@@ -179,7 +195,7 @@ int main(int argc, char** argv) {
     rom[0x146] = 0x03;
     rom[0x14B] = 0x33;  // the new licensee code, which the Super Game Boy asks for too
   }
-  const bool battery = kind == "save" || kind == "joypad-save";
+  const bool battery = kind == "save" || kind == "joypad-save" || kind == "frames-save";
   rom[0x147] = battery ? 0x03 : 0x00;  // MBC1 with battery-backed RAM, or ROM only
   rom[0x148] = 0x00;                   // 32 KiB
   rom[0x149] = battery ? 0x02 : 0x00;  // 8 KiB of RAM, or none

@@ -9,6 +9,7 @@
 #include "bridge/player/video_frame.hpp"
 #include "platform/files/file_replacement.hpp"
 #include "platform/files/system_reason.hpp"
+#include "platform/media/stop_signals.hpp"
 
 namespace nirk::player {
 namespace {
@@ -60,6 +61,9 @@ class WavStream {
   }
 
   // Puts the file in place; false, and why in `error`, when it cannot.
+  // Drops the sound written so far: the file stays as it was.
+  void abandon() { file_.abandon(); }
+
   bool finish(std::string& error) {
     if (dataBytes_ > 0xFFFFFFFFu - 36) {
       // A WAV's sizes are 32-bit: longer sound cannot be told in its header.
@@ -99,7 +103,14 @@ int playHeadless(GameSession& game, const HeadlessRun& run) {
   std::vector<std::int16_t> sound;
   // The run's clock is the game's own: the same run writes the same saves
   // however fast the machine is.
+  // A stop signal ends the run as it ends the window: at the next refresh, with
+  // the battery saved, and the files of an unfinished run left as they were.
+  bool stopped = false;
   for (long i = 0; i < run.refreshes; ++i) {
+    if (media::stop_signals::stopRequested()) {
+      stopped = true;
+      break;
+    }
     game.runRefresh(0, static_cast<double>(i) / game.refreshRate());
     sound.clear();
     game.takeSound(sound);
@@ -108,6 +119,15 @@ int playHeadless(GameSession& game, const HeadlessRun& run) {
   }
   game.flushBattery();
   if (status == 0) status = game.exitStatus();
+  if (stopped) {
+    for (const std::string& file : {run.wavFile, run.pngFile}) {
+      if (file.empty()) continue;
+      std::printf("O jogo foi interrompido antes do fim: %s não foi gravado\n", file.c_str());
+      status = 1;
+    }
+    if (wav) wav->abandon();
+    return status;
+  }
   std::string error;
   if (wav && !wav->finish(error)) {
     std::printf("Não foi possível gravar %s: %s\n", run.wavFile.c_str(), error.c_str());

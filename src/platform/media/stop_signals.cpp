@@ -42,6 +42,14 @@ void install() {
   // closing reaches only the front-end's own process group, which then ends
   // the game's group with SIGTERM and SIGHUP, and the game keeps its save.
   sigaction(SIGHUP, &action, nullptr);
+  // A parent may hand its blocked signals on; held back here, a stop would
+  // wait for ever and never reach the handler that ends the program well.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGHUP);
+  pthread_sigmask(SIG_UNBLOCK, &stops, nullptr);
 }
 
 int wakeDescriptor() {

@@ -6,7 +6,8 @@
 
 namespace media::stop_signals {
 
-// Installs the handlers (once; later calls do nothing).
+// Installs the handlers (once; later calls do nothing) and lets the three
+// signals through, should the process have been started with them blocked.
 void install();
 // Readable once a stop signal has come (never read from: it stays readable), or
 // -1 when there is none to wait on: a wait on it ends for the stop.

@@ -4,6 +4,7 @@
 #include "bridge/player/window/windowed_play.hpp"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -18,6 +19,7 @@
 #include "bridge/player/window/window_sound.hpp"
 #include "bridge/player/window/window_view.hpp"
 #include "platform/media/display.hpp"
+#include "platform/media/display_loss.hpp"
 #include "platform/media/sdl_library.hpp"
 #include "platform/media/sound_device.hpp"
 #include "platform/media/stop_signals.hpp"
@@ -311,6 +313,19 @@ class WindowedPlay {
   double lastShown_ = 0;
 };
 
+// The game whose battery is saved when the display goes; there is only ever one.
+WindowedGame* gameOnTheDisplay = nullptr;
+
+// The display is gone with the window: nothing more can be shown or asked of
+// it, but the battery can still be saved, and the line says why the game ended.
+[[noreturn]] void endOnLostDisplay() {
+  std::printf("O display %s foi perdido: o jogo termina\n", media::displayName().c_str());
+  std::fflush(stdout);
+  if (gameOnTheDisplay != nullptr) gameOnTheDisplay->flushBattery();
+  std::fflush(stdout);
+  ::_exit(1);
+}
+
 }  // namespace
 
 int playGameInWindow(WindowedGame& game) {
@@ -319,6 +334,8 @@ int playGameInWindow(WindowedGame& game) {
     media::SdlLibrary library;
     try {
       const media::Display display(media::Display::ScreenSaver::HeldOff);
+      gameOnTheDisplay = &game;
+      media::onDisplayLost(endOnLostDisplay);
       WindowedPlay play(game, display);
       play.run();
     } catch (const media::DisplayError& error) {
