@@ -15,12 +15,14 @@
 #include "support/cell_reader.hpp"
 #include "support/key_script.hpp"
 #include "support/temp_folder.hpp"
+#include "support/typed_line.hpp"
 
 namespace vanto {
 namespace {
 
 using testing::keysOf;
 using testing::screenText;
+using testing::TypedLine;
 
 class LineEditing : public ::testing::Test {
  protected:
@@ -89,37 +91,34 @@ TEST_F(LineEditing, TheCursorTheWindowShowsFollowsTheEditingKeys) {
   EXPECT_TRUE(console.lastTypingCursor()->overwrite);
 }
 
-TEST_F(LineEditing, InsertingPushesTheEchoOnAcrossTheRowEnd) {
-  console.locate(6, 77);
-  press("abcdef<Home>X");
-  console.queueKey(keys::kEnter);
-  EXPECT_EQ(console.inputLine("", PromptForm::A), "Xabcdef");
-  EXPECT_EQ(row(6, 77, 4), "Xabc");
-  EXPECT_EQ(row(7, 1, 4), "def ");
-  EXPECT_EQ(console.cursorRow(), 8);
-  EXPECT_EQ(console.cursorColumn(), 1);
+// Lines whose echo crosses a row's end, and one that runs past the last row.
+class EchoAcrossRows : public LineEditing,
+                       public ::testing::WithParamInterface<testing::TypedLine> {};
+
+TEST_P(EchoAcrossRows, GivesTheLineItsEchoAndTheCursor) {
+  testing::expectTypedLine(console, GetParam());
 }
 
-TEST_F(LineEditing, DeletingPullsTheEchoBackAcrossTheRowEnd) {
-  console.locate(6, 77);
-  press("abcdef<Home><Del><Del><Del>");
-  console.queueKey(keys::kEnter);
-  EXPECT_EQ(console.inputLine("", PromptForm::A), "def");
-  EXPECT_EQ(row(6, 77, 4), "def ");
-  EXPECT_EQ(row(7, 1, 3), "   ");
-  // The new line starts from after the last character.
-  EXPECT_EQ(console.cursorRow(), 7);
-  EXPECT_EQ(console.cursorColumn(), 1);
-}
-
-TEST_F(LineEditing, ALineThatEndsAtTheRowEndMovesOnOneRowOnly) {
-  console.locate(6, 77);
-  press("abcde<BS>");
-  console.queueKey(keys::kEnter);
-  EXPECT_EQ(console.inputLine("", PromptForm::A), "abcd");
-  EXPECT_EQ(console.cursorRow(), 7);
-  EXPECT_EQ(console.cursorColumn(), 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Console, EchoAcrossRows,
+    ::testing::Values(
+        TypedLine("InsertingPushesTheEchoOn", 6, 77, "abcdef<Home>X", "Xabcdef")
+            .shows(6, 77, "Xabc")
+            .shows(7, 1, "def ")
+            .cursorAt(8, 1),
+        // The new line starts from after the last character.
+        TypedLine("DeletingPullsTheEchoBack", 6, 77, "abcdef<Home><Del><Del><Del>", "def")
+            .shows(6, 77, "def ")
+            .shows(7, 1, "   ")
+            .cursorAt(7, 1),
+        TypedLine("ALineThatEndsAtTheRowEndMovesOnOneRowOnly", 6, 77, "abcde<BS>", "abcd")
+            .cursorAt(7, 1),
+        // Enter after the line's end on row 30 scrolls once more.
+        TypedLine("BelowTheLastRowItScrollsAndCanStillBeEdited", 30, 78, "abcd<Home><Del>X<End>e",
+                  "Xbcde")
+            .shows(28, 78, "Xbc")
+            .shows(29, 1, "de ")),
+    testing::typedLineName);
 
 TEST_F(LineEditing, APromptThatFillsItsRowStartsTheEchoOnTheNext) {
   console.locate(5, 75);
@@ -140,16 +139,6 @@ TEST_F(LineEditing, APromptThatFillsItsRowStartsTheEchoOnTheNext) {
   EXPECT_EQ(console.lastTypingCursor()->row, 6);
   EXPECT_EQ(console.lastTypingCursor()->column, 2);
   EXPECT_EQ(console.cursorRow(), 7);
-}
-
-TEST_F(LineEditing, AnEchoBelowTheLastRowScrollsAndCanStillBeEdited) {
-  console.locate(30, 78);
-  press("abcd<Home><Del>X<End>e");
-  console.queueKey(keys::kEnter);
-  EXPECT_EQ(console.inputLine("", PromptForm::A), "Xbcde");
-  // Enter after the line's end on row 30 scrolls once more.
-  EXPECT_EQ(row(28, 78, 3), "Xbc");
-  EXPECT_EQ(row(29, 1, 3), "de ");
 }
 
 struct TakenBackCase {

@@ -6,15 +6,16 @@
 #include <string>
 
 #include "platform/headless/headless_console.hpp"
-#include "platform/keys.hpp"
 #include "platform/text/cp850.hpp"
 #include "support/cell_reader.hpp"
+#include "support/typed_line.hpp"
 
 namespace vanto {
 namespace {
 
 using testing::cellColour;
 using testing::screenText;
+using testing::TypedLine;
 
 class ConsoleText : public ::testing::Test {
  protected:
@@ -164,62 +165,37 @@ TEST_F(ConsoleText, EchoIsInTheCurrentColour) {
   EXPECT_EQ(cellColour(console.raster(), 1, 1), 2);
 }
 
-TEST_F(ConsoleText, BackspaceRemovesTheLastCharacterAlsoAcrossAWrappedRow) {
-  console.locate(6, 75);
-  console.queueKeys("abcdefgh");  // a..f fill columns 75-80, g and h wrap
-  for (int i = 0; i < 3; ++i) console.queueKey(keys::kBackspace);
-  console.typeLine("X");
-  EXPECT_EQ(console.inputLine("", PromptForm::A), "abcdeX");
-  EXPECT_EQ(row(6, 75, 6), "abcdeX");
-  EXPECT_EQ(row(7, 1, 3), "   ");
-  expectCursor(7, 1);
+// Typed lines: what comes back, and what the echo leaves on the screen.
+class TypedLines : public ConsoleText, public ::testing::WithParamInterface<testing::TypedLine> {};
+
+TEST_P(TypedLines, GiveTheLineAndItsEcho) {
+  testing::expectTypedLine(console, GetParam());
 }
 
-TEST_F(ConsoleText, BackspaceStopsAtThePrompt) {
-  console.locate(3, 1);
-  console.queueKey(keys::kBackspace);
-  console.queueKeys("a");
-  console.queueKey(keys::kBackspace);
-  console.queueKey(keys::kBackspace);
-  console.typeLine("b");
-  EXPECT_EQ(console.inputLine("P", PromptForm::A), "b");
-  EXPECT_EQ(row(3, 1, 3), "Pb ");
-}
-
-TEST_F(ConsoleText, CharactersTheCodePageCannotHoldAreRefused) {
-  console.typeLine("a€b✓c");
-  EXPECT_EQ(console.inputLine("", PromptForm::A), "abc");
-  EXPECT_EQ(row(1, 1, 4), "abc ");
-}
-
-TEST_F(ConsoleText, TheLineComesBackAsCodePage850WithBlanksKept) {
-  console.typeLine("  ação Ü ");
-  EXPECT_EQ(console.inputLine("", PromptForm::A), cp850::fromUtf8("  ação Ü "));
-  console.typeLine("");
-  EXPECT_EQ(console.inputLine("", PromptForm::A), "");
-}
-
-TEST_F(ConsoleText, ControlAndSpecialKeysAreNotEchoed) {
-  console.queueKey(keys::kEscape);
-  console.queueKey(keys::kTab);
-  console.queueKey(keys::kSpecialBase + 72);
-  console.typeLine("q");
-  EXPECT_EQ(console.inputLine("", PromptForm::A), "q");
-  EXPECT_EQ(row(1, 1, 2), "q ");
-}
-
-TEST_F(ConsoleText, ALongEntryScrollsAtTheBottomAndStillErasesBackAcrossTheWrap) {
-  console.locate(30, 78);
-  console.queueKeys("abcd");  // d goes below row 30: one scroll
-  console.queueKey(keys::kBackspace);
-  console.queueKey(keys::kBackspace);
-  console.queueKey(keys::kBackspace);
-  console.typeLine("Z");
-  EXPECT_EQ(console.inputLine("", PromptForm::A), "aZ");
-  EXPECT_EQ(row(29, 78, 3), "aZ ");
-  EXPECT_EQ(row(30, 1, 2), "  ");
-  expectCursor(30, 1);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Console, TypedLines,
+    ::testing::Values(
+        // a..f fill columns 75-80, g and h wrap
+        TypedLine("BackspaceAlsoAcrossAWrappedRow", 6, 75, "abcdefgh<BS><BS><BS>X", "abcdeX")
+            .shows(6, 75, "abcdeX")
+            .shows(7, 1, "   ")
+            .cursorAt(7, 1),
+        TypedLine("BackspaceStopsAtThePrompt", 3, 1, "<BS>a<BS><BS>b", "b")
+            .withPrompt("P")
+            .shows(3, 1, "Pb "),
+        TypedLine("CharactersTheCodePageCannotHoldAreRefused", 1, 1, "a€b✓c", "abc")
+            .shows(1, 1, "abc "),
+        TypedLine("BlanksAreKept", 1, 1, "  ação Ü ", "  ação Ü "),
+        TypedLine("AnEmptyLine", 1, 1, "", ""),
+        TypedLine("ControlAndSpecialKeysAreNotEchoed", 1, 1, "<Esc><Tab><Up>q", "q")
+            .shows(1, 1, "q "),
+        // d goes below row 30: one scroll
+        TypedLine("ALongEntryScrollsAndStillErasesBackAcrossTheWrap", 30, 78, "abcd<BS><BS><BS>Z",
+                  "aZ")
+            .shows(29, 78, "aZ ")
+            .shows(30, 1, "  ")
+            .cursorAt(30, 1)),
+    testing::typedLineName);
 
 TEST_F(ConsoleText, AnUnscriptedLineEndsTheTest) {
   console.queueKeys("abc");

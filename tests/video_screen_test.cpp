@@ -52,55 +52,50 @@ class VideoScreenTest : public testing::ScreenFixture {
   void finish() { press(kDoneBox); }
 };
 
-struct ModeCase {
-  int mode;
-  const char* label;
+// Modes clicked one after another: the last one counts, and its label covers
+// the one before it.
+struct ChoiceCase {
+  const char* name;
+  std::vector<int> modes;
   const char* videoArgs;
+  const char* label;  // row 5 from column 16, 30 cells
 };
 
-class VideoModeTest : public VideoScreenTest, public ::testing::WithParamInterface<ModeCase> {};
+class VideoModeTest : public VideoScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
 TEST_P(VideoModeTest, ShowsTheLabelAndLeavesTheSwitch) {
-  const ModeCase& c = GetParam();
-  chooseMode(c.mode);
+  const ChoiceCase& c = GetParam();
+  for (int mode : c.modes) chooseMode(mode);
   finish();
 
   EXPECT_EQ(visit(), Screen::MainMenu);
   EXPECT_EQ(state.settings.videoArgs, c.videoArgs);
-  EXPECT_EQ(shownAt(5, 16, 24), c.label);
+  EXPECT_EQ(shownAt(5, 16, 30), c.label);
   EXPECT_EQ(testing::cellColour(console.raster(), 5, 16), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachMode, VideoModeTest,
-                         ::testing::Values(ModeCase{0, "320x200 Com GIF de fundo", ""},
-                                           ModeCase{1, "320x200 Sem GIF de fundo", " -video 1"},
-                                           ModeCase{2, "360x144                 ", " -video 2"},
-                                           ModeCase{3, "180x144                 ", " -video 3"},
-                                           ModeCase{4, "256x200 Com GIF de fundo", " -video 4"},
-                                           ModeCase{5, "256x200 Sem GIF de fundo", " -video 5"}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, VideoModeTest,
+    ::testing::Values(ChoiceCase{"Mode0", {0}, "", "320x200 Com GIF de fundo      "},
+                      ChoiceCase{"Mode1", {1}, " -video 1", "320x200 Sem GIF de fundo      "},
+                      ChoiceCase{"Mode2", {2}, " -video 2", "360x144                       "},
+                      ChoiceCase{"Mode3", {3}, " -video 3", "180x144                       "},
+                      ChoiceCase{"Mode4", {4}, " -video 4", "256x200 Com GIF de fundo      "},
+                      ChoiceCase{"Mode5", {5}, " -video 5", "256x200 Sem GIF de fundo      "},
+                      ChoiceCase{"TheFirstModeLineTakesAnEarlierChoiceBack",
+                                 {3, 0},
+                                 "",
+                                 "320x200 Com GIF de fundo      "},
+                      ChoiceCase{"AShortLabelCoversTheLongerOneBeforeIt",
+                                 {5, 3},
+                                 " -video 3",
+                                 "180x144                       "}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(VideoScreenTest, LeavingAtOnceGivesNoSwitches) {
   finish();
   EXPECT_EQ(visit(), Screen::MainMenu);
   EXPECT_EQ(state.settings.videoArgs, "");
-}
-
-TEST_F(VideoScreenTest, TheFirstModeLineTakesAnEarlierChoiceBack) {
-  chooseMode(3);
-  chooseMode(0);
-  finish();
-  visit();
-  EXPECT_EQ(state.settings.videoArgs, "");
-  EXPECT_EQ(shownAt(5, 16, 24), "320x200 Com GIF de fundo");
-}
-
-TEST_F(VideoScreenTest, AShortLabelCoversTheLongerOneBeforeIt) {
-  chooseMode(5);
-  chooseMode(3);
-  finish();
-  visit();
-  EXPECT_EQ(state.settings.videoArgs, " -video 3");
-  EXPECT_EQ(shownAt(5, 16, 30), "180x144                       ");
 }
 
 TEST_F(VideoScreenTest, ModeChosenOnAnEarlierVisitIsForgotten) {
