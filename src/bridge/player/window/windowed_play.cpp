@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <optional>
-#include <thread>
 
 #include "bridge/player/window/window_keys.hpp"
 #include "bridge/player/window/window_messages.hpp"
@@ -155,13 +155,11 @@ class WindowedPlay {
     if (!messages_.empty()) until = std::min(until, messages_.nextExpiry());
     const double wait = until - now;
     if (wait <= 0) return;
-    const int ms = static_cast<int>(wait * 1000);
-    if (ms >= 1) {
-      SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, ms)) handle(event);
-    } else {
-      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
+    // Rounded up, so that the refresh comes at one wake-up, under a
+    // millisecond late, rather than at a wait for the milliseconds and a
+    // sleep for the rest: the pacer's grid keeps the refreshes' average.
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000)))) handle(event);
   }
 
   void handleEvents() {
