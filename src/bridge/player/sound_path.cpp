@@ -11,8 +11,16 @@ float cubic(float a, float b, float c, float d, float t) {
   return b + 0.5f * t * (c - a + t * (2 * a - 5 * b + 4 * c - d + t * (3 * (b - c) + d - a)));
 }
 
+// Clamped, then rounded to the nearest with halves away from nought, as
+// std::lround does, but inline: a minute of sound is 5.76 million samples.
+// The fraction is exact in a float (the whole part has fewer bits than the
+// value), so the result is the same as lround's for every value.
 std::int16_t saturate(float value) {
-  return static_cast<std::int16_t>(std::lround(std::clamp(value, -32768.0f, 32767.0f)));
+  const float clamped = std::clamp(value, -32768.0f, 32767.0f);
+  const float whole = std::trunc(clamped);
+  const float fraction = clamped - whole;
+  const float rounded = whole + (fraction >= 0.5f ? 1.0f : fraction <= -0.5f ? -1.0f : 0.0f);
+  return static_cast<std::int16_t>(rounded);
 }
 
 }  // namespace
