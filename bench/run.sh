@@ -18,7 +18,8 @@ runs="${BENCH_RUNS:-5}"
 probe="$build/bench/window_probe"
 vanto="$build/vanto"
 nirk="$build/bin/nirk"
-for program in "$probe" "$vanto" "$nirk" "$build/bench/bench_raster" "$build/bench/bench_console"; do
+for program in "$probe" "$vanto" "$nirk" "$build/bench/bench_raster" "$build/bench/bench_console" \
+  "$build/bench/bench_scaler" "$build/bench/rewind_probe"; do
   [ -x "$program" ] || { echo "bench: $program is missing (make bench builds it)" >&2; exit 1; }
 done
 
@@ -177,6 +178,14 @@ runs_of player.mgba.core_frame_ms | awk '{ printf "core.mgba.share %.3f\n", $1 *
 runs_of player.mgba.bare_frame_ms | awk '{ printf "core.mgba.bare_share %.3f\n", $1 * 59.7275 / 10 }' >>"$figures"
 derive headless.mgba.x / player.mgba.refresh_ms player.mgba.bare_frame_ms
 
+# --- The game window's scaler, plain blocks and the dot matrix, by turns.
+note "the game window's scaler (bench_scaler), $runs runs"
+for _ in $(seq "$runs"); do
+  "$build/bench/bench_scaler" --benchmark_format=csv 2>/dev/null >"$work/scaler.csv" || true
+  awk -F, 'NR > 1 { gsub(/"/, "", $1); sub(/\//, ".x", $1); print "scaler." $1 ".ns", $3; print "scaler." $1 ".blocks", $NF }' \
+    "$work/scaler.csv" >>"$figures"
+done
+
 # --- The way back: the same game for 31 s with its states kept and without,
 # side by side, per core.
 note "the way back's cost, per core (rewind_probe), $runs runs"
@@ -283,6 +292,10 @@ row "EXECUTAR to the game's window, ms" executar.nirk.click_to_game_ms \
   "mgba-sdl: $(value executar.mgba.click_to_game_ms)" 40 "<= 40 ms"
 row "a key pressed to the core, ms" key.key_to_core_ms "one refresh: $(value key.refresh_ms)" \
   "$(value key.refresh_ms)" "<= one refresh"
+row "dot matrix at scale 3, x the plain scaler" scaler.ScaleDotMatrix.x3.blocks \
+  "plain: $(value scaler.ScaleBlocks.x3.ns) ns" 1.1 "<= 1.1x"
+row "dot matrix at scale 5, x the plain scaler" scaler.ScaleDotMatrix.x5.blocks \
+  "plain: $(value scaler.ScaleBlocks.x5.ns) ns" 1.1 "<= 1.1x"
 for core in mgba gambatte; do
   row "way back kept, CPU x without ($core)" "rewind.$core.cpu_ratio" "same game, no states" 1.25 "<= 1.25x"
   row "way back kept, RSS added for 30 s, MB ($core)" "rewind.$core.rss_extra_mb" \

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/media/frame_scaler.hpp"
+#include "support/golden_picture.hpp"
 
 namespace media {
 namespace {
@@ -39,6 +40,19 @@ struct Target {
   int width;
   int height;
   std::vector<std::uint32_t> pixels;
+};
+
+// The rows of a held frame, for scaleRows.
+class HeldRowsForTest final : public FrameRows {
+ public:
+  explicit HeldRowsForTest(const LabelledFrame& frame) : view_(frame.view()) {}
+  explicit HeldRowsForTest(FrameView view) : view_(view) {}
+  const std::uint32_t* row(int y, int left, int) override {
+    return view_.pixels + static_cast<std::ptrdiff_t>(y) * view_.width + left;
+  }
+
+ private:
+  FrameView view_;
 };
 
 std::uint32_t label(int x, int y) {
@@ -156,6 +170,65 @@ TEST(FrameScaler, RowsAreAskedForOnceAndARowWithoutPixelsIsLeftAlone) {
   EXPECT_EQ(target.at(20, 14), label(6, 4));
   EXPECT_EQ(target.at(6, 15), kUntouched);
   EXPECT_EQ(target.at(20, 17), kUntouched);
+}
+
+// The dot-matrix look: each block's last column and last row at three
+// quarters of the pixel's brightness, every other target pixel the pixel's
+// own; below a factor of 3, or off a whole factor, the plain blocks.
+TEST(FrameScaler, TheDotMatrixDimsOnlyTheLineBetweenPixels) {
+  const LabelledFrame frame(40, 30);
+  auto dimmed = [](std::uint32_t p) { return ((p >> 1) & 0x7F7F7F7Fu) + ((p >> 2) & 0x3F3F3F3Fu); };
+  for (int factor : {3, 4, 5, 7}) {
+    SCOPED_TRACE(factor);
+    Target target(40 * factor + 4, 30 * factor + 2);
+    const PixelRect place{2, 1, 40 * factor, 30 * factor};
+    HeldRowsForTest rows(frame);
+    ASSERT_EQ(scaleRows(rows, 40, 30, {0, 0, 40, 30}, place, target.view(), PixelLook::DotMatrix),
+              place);
+    for (int y = 0; y < place.height; ++y) {
+      for (int x = 0; x < place.width; ++x) {
+        const std::uint32_t own = label(x / factor, y / factor);
+        const bool column = x % factor == factor - 1;
+        const bool row = y % factor == factor - 1;
+        const std::uint32_t want = column && row   ? dimmed(dimmed(own))
+                                   : column || row ? dimmed(own)
+                                                   : own;
+        ASSERT_EQ(target.at(place.x + x, place.y + y), want) << x << "," << y;
+      }
+    }
+    // A part drawn on its own is drawn as in the whole.
+    Target again = target;
+    HeldRowsForTest partRows(frame);
+    scaleRows(partRows, 40, 30, {7, 5, 9, 4}, place, again.view(), PixelLook::DotMatrix);
+    EXPECT_EQ(again.pixels, target.pixels);
+  }
+  for (const auto& [factor, width] : {std::pair{2, 80}, std::pair{3, 100}}) {
+    Target plain(width, 90), dotted(width, 90);
+    HeldRowsForTest a(frame), b(frame);
+    scaleRows(a, 40, 30, {0, 0, 40, 30}, {0, 0, width, 30 * factor}, plain.view());
+    scaleRows(b, 40, 30, {0, 0, 40, 30}, {0, 0, width, 30 * factor}, dotted.view(),
+              PixelLook::DotMatrix);
+    EXPECT_EQ(dotted.pixels, plain.pixels) << factor << " across " << width;
+  }
+}
+
+// What the eye sees: a small frame of four colours at factor 6, the lines
+// between its pixels and nowhere else.
+TEST(FrameScaler, TheDotMatrixLooksLikeOne) {
+  constexpr std::uint32_t kColours[] = {0xE0F8D0, 0x88C070, 0x346856, 0x081820};
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < 10; ++y) {
+    for (int x = 0; x < 16; ++x) pixels.push_back(kColours[(x / 2 + y) % 4]);
+  }
+  vanto::testing::Picture picture;
+  picture.width = 16 * 6;
+  picture.height = 10 * 6;
+  picture.pixels.assign(static_cast<std::size_t>(picture.width) * picture.height, 0);
+  const ScaleTarget target{picture.pixels.data(), picture.width * 4, picture.width, picture.height};
+  HeldRowsForTest rows(FrameView{pixels.data(), 16, 10});
+  scaleRows(rows, 16, 10, {0, 0, 16, 10}, {0, 0, picture.width, picture.height}, target,
+            PixelLook::DotMatrix);
+  vanto::testing::expectPictureMatchesGolden(picture, "dot_matrix_x6");
 }
 
 TEST(FrameScaler, TheBarsAroundThePlaceAreFilledAndThePlaceIsLeftAlone) {

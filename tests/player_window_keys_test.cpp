@@ -61,6 +61,7 @@ TEST(PlayerWindowKeys, EachKeyMeansWhatTheHelpSays) {
       {"Shift+Tab runs fast until pressed again", SDLK_TAB, KMOD_LSHIFT, 0, ToggleFastForward, 0,
        false},
       {"F8 is a slot still", SDLK_F8, 0, 0, LoadState, 8, false},
+      {"L is the dot matrix", SDLK_l, 0, 0, ToggleDotMatrix, 0, false},
       {"P pauses", SDLK_p, 0, 0, TogglePause, 0, false},
       {"Tab runs fast", SDLK_TAB, 0, 0, None, 0, true},
       {"backquote runs backwards", SDLK_BACKQUOTE, 0, 0, None, 0, false},

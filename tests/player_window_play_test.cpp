@@ -273,6 +273,25 @@ TEST_F(WindowedPlay, MAndShiftTabSayWhatTheyChanged) {
   }
 }
 
+// L turns the dot matrix on and off; below scale 3 it says where it shows.
+TEST_F(WindowedPlay, LSaysWhetherTheDotMatrixShows) {
+  for (const bool narrow : {false, true}) {
+    ScriptedGame game;
+    if (narrow) game.resize(360, 144);  // scale 2 on the offscreen desktop
+    game.onRefresh = [](int refresh, PadState) {
+      if (refresh == 2) tapKey(SDLK_l);
+      if (refresh == 3) tapKey(SDLK_l);
+      if (refresh == 4) tapKey(SDLK_ESCAPE);
+    };
+    testing::internal::CaptureStdout();
+    playGameInWindow(game);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              std::string(narrow ? "A imagem em pontos só aparece da escala 3 em diante\n"
+                                 : "Imagem em pontos (L volta aos quadrados)\n") +
+                  "Imagem em quadrados\n");
+  }
+}
+
 TEST_F(WindowedPlay, WhilePausedTheTitleSaysSo) {
   ScriptedGame game;
   game.onRefresh = [](int refresh, PadState) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bridge/player/window/window_view.hpp"
@@ -23,10 +24,12 @@ class GameWindowView : public testing::Test {
  protected:
   // The window as it shows `messages` over a picture of `width` x `height` in
   // one colour, opened by the window rule for that frame.
-  vanto::testing::Picture shown(int width, int height, const std::vector<std::string>& messages) {
+  vanto::testing::Picture shown(int width, int height, const std::vector<std::string>& messages,
+                                media::PixelLook look = media::PixelLook::Blocks) {
     const media::SdlLibrary library;
     const media::Display display(media::Display::ScreenSaver::HeldOff);
     WindowView view(display, "TESTE", {width, height});
+    view.setPixelLook(look);
     const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, kGameColour);
     view.show({{pixels.data(), width, height, true}, {}}, messages);
     SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(view.id()));
@@ -70,6 +73,22 @@ struct ScaleCase {
   int width, height;  // the frame
   int factor;         // the window rule's on a 1024x768 desktop
 };
+
+// L's dot matrix as the window draws it: at the window's factor of 3, each
+// game pixel's block with its last column and row dimmed, and nothing else.
+TEST_F(GameWindowView, TheDotMatrixIsDrawnBetweenTheGamesPixels) {
+  const vanto::testing::Picture picture = shown(320, 200, {}, media::PixelLook::DotMatrix);
+  ASSERT_EQ(picture.width, 960);
+  constexpr std::uint32_t kDimmed =
+      0x254C72;  // three quarters of 0x336699, each shift rounding down
+  for (const auto& [x, y, colour] :
+       {std::tuple{0, 0, kGameColour}, std::tuple{1, 1, kGameColour}, std::tuple{2, 0, kDimmed},
+        std::tuple{0, 2, kDimmed}, std::tuple{3, 3, kGameColour}, std::tuple{959, 1, kDimmed},
+        std::tuple{4, 599, kDimmed}}) {
+    EXPECT_EQ(picture.at(x, y), colour) << x << "," << y;
+  }
+  EXPECT_EQ(shown(320, 200, {}).at(2, 2), kGameColour) << "the plain blocks";
+}
 
 TEST_F(GameWindowView, AMessageIsDrawnAtTheWindowsWholeFactor) {
   for (const ScaleCase& c :

@@ -55,6 +55,28 @@ void repeatEach(const std::uint32_t* in, int count, int factor, std::uint32_t* o
   }
 }
 
+// Three quarters of each 8-bit channel, whatever their order in the pixel.
+inline std::uint32_t dimmed(std::uint32_t pixel) {
+  return ((pixel >> 1) & 0x7F7F7F7Fu) + ((pixel >> 2) & 0x3F3F3F3Fu);
+}
+
+// repeatEach, then the last of each run dimmed: the dot-matrix line between
+// columns. The widening is the plain one's (the compiler's fastest loop for
+// the factor), the dimming a pass of its own over one pixel in `factor`.
+void repeatDotted(const std::uint32_t* in, int count, int factor, std::uint32_t* out) {
+  repeatEach(in, count, factor, out);
+  std::uint32_t* last = out + factor - 1;
+  for (int i = 0; i < count; ++i) last[i * factor] = dimmed(last[i * factor]);
+}
+
+// The dot-matrix line between rows: a row of the block, dimmed.
+void dimRow(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+  for (int i = 0; i < count; ++i) out[i] = dimmed(in[i]);
+}
+void dimRowInPlace(std::uint32_t* row, int count) {
+  for (int i = 0; i < count; ++i) row[i] = dimmed(row[i]);
+}
+
 std::uint32_t* targetRow(const ScaleTarget& target, int y) {
   return reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(target.pixels) +
                                           static_cast<std::ptrdiff_t>(y) * target.pitch);
@@ -63,7 +85,7 @@ std::uint32_t* targetRow(const ScaleTarget& target, int y) {
 }  // namespace
 
 PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect part,
-                    PixelRect place, const ScaleTarget& target) {
+                    PixelRect place, const ScaleTarget& target, PixelLook look) {
   if (part.empty() || place.empty() || frameWidth <= 0 || frameHeight <= 0) return {};
   // Only what lies inside the frame is read.
   const int partLeft = std::max(part.x, 0);
@@ -91,6 +113,9 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
   const int factor = place.width % frameWidth == 0 ? place.width / frameWidth : 0;
   const bool runs = factor >= 1 && (x0 - place.x) % factor == 0 && width % factor == 0;
   const int firstColumn = frameUnder(x0 - place.x, frameWidth, place.width) - part.x;
+  // The dot matrix needs square blocks whose columns start where the runs do.
+  const bool dots = look == PixelLook::DotMatrix && runs && factor >= kDotMatrixLeastFactor &&
+                    place.height == factor * frameHeight;
   std::vector<int> columns;
   if (!runs) {
     columns.resize(static_cast<std::size_t>(width));
@@ -104,16 +129,25 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
   for (int y = y0; y < y1; ++y) {
     const int frameY = frameUnder(y - place.y, frameHeight, place.height);
     std::uint32_t* out = targetRow(target, y) + x0;
+    const bool lineRow = dots && (y - place.y) % factor == factor - 1;
     if (frameY == askedFor) {
       // A frame row shown on several target rows is built once and copied.
-      if (built) std::memcpy(out, built, static_cast<std::size_t>(width) * sizeof *out);
+      if (built && lineRow) {
+        dimRow(built, width, out);
+      } else if (built) {
+        std::memcpy(out, built, static_cast<std::size_t>(width) * sizeof *out);
+      }
       continue;
     }
     askedFor = frameY;
     built = nullptr;
     const std::uint32_t* source = rows.row(frameY, part.x, part.x + part.width);
     if (!source) continue;
-    if (runs) {
+    if (dots) {
+      repeatDotted(source + firstColumn, width / factor, factor, out);
+      // A block cut by the target's top may start on its last row.
+      if (lineRow) dimRowInPlace(out, width);
+    } else if (runs) {
       repeatEach(source + firstColumn, width / factor, factor, out);
     } else {
       for (int i = 0; i < width; ++i) out[i] = source[columns[i]];
@@ -125,6 +159,11 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
 
 PixelRect scaleFrame(const FrameView& frame, PixelRect part, PixelRect place,
                      const ScaleTarget& target) {
+  return scaleFrameWithLook(frame, part, place, target, PixelLook::Blocks);
+}
+
+PixelRect scaleFrameWithLook(const FrameView& frame, PixelRect part, PixelRect place,
+                             const ScaleTarget& target, PixelLook look) {
   // The frame's own rows, read in place.
   class HeldRows final : public FrameRows {
    public:
@@ -138,7 +177,7 @@ PixelRect scaleFrame(const FrameView& frame, PixelRect part, PixelRect place,
   };
   if (frame.width <= 0 || frame.height <= 0) return {};
   HeldRows rows(frame);
-  return scaleRows(rows, frame.width, frame.height, part, place, target);
+  return scaleRows(rows, frame.width, frame.height, part, place, target, look);
 }
 
 void fillBars(PixelRect place, const ScaleTarget& target, std::uint32_t colour) {

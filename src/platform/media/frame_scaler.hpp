@@ -47,16 +47,29 @@ class FrameRows {
   ~FrameRows() = default;
 };
 
+// How the frame's pixels look once scaled: as square blocks, or as the dots of
+// a dot-matrix screen, with a thin darker line between them: at a whole factor
+// of 3 or more, the last column and the last row of each pixel's block at
+// three quarters of its brightness (their crossing at three quarters of that).
+// Every other target pixel is the frame pixel's own.
+enum class PixelLook { Blocks, DotMatrix };
+
+// The factor from which the dot-matrix look shows: below it the line would
+// take a third of the picture or more.
+inline constexpr int kDotMatrixLeastFactor = 3;
+
 // Copies the part of the frame (frame pixels) to where it lies when the whole
 // frame, `frameWidth` x `frameHeight`, is placed at `place` (target pixels),
 // clipped to the target; each frame row is asked of `rows` once. Answers the
 // target rectangle it covers.
 PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect part,
-                    PixelRect place, const ScaleTarget& target);
+                    PixelRect place, const ScaleTarget& target, PixelLook look = PixelLook::Blocks);
 
 // The same for a frame held whole in the target's format.
 PixelRect scaleFrame(const FrameView& frame, PixelRect part, PixelRect place,
                      const ScaleTarget& target);
+PixelRect scaleFrameWithLook(const FrameView& frame, PixelRect part, PixelRect place,
+                             const ScaleTarget& target, PixelLook look);
 
 // Fills the target outside `place` with `colour`.
 void fillBars(PixelRect place, const ScaleTarget& target, std::uint32_t colour);

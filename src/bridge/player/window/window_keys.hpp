@@ -27,6 +27,7 @@ enum class WindowCommand {
   VolumeUp,           // plus
   NextPalette,        // F10
   ToggleGhosting,     // G
+  ToggleDotMatrix,    // L
 };
 
 struct KeyMeaning {

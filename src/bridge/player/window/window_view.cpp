@@ -196,7 +196,8 @@ void WindowView::show(const PictureLayers& layers, const std::vector<std::string
       whole ? media::PixelRect{0, 0, picture.width, picture.height}
             : media::PixelRect{layer.x, layer.y + top, layer.width, bottom - top + 1};
   const media::PixelRect written =
-      media::scaleRows(rows, picture.width, picture.height, part, place, target);
+      media::scaleRows(rows, picture.width, picture.height, part, place, target, look_);
+  factor_ = picture.width > 0 ? place.width / picture.width : 0;
   drawMessages(target.pixels, target.pitch, target.width, target.height, place, messages);
   SDL_UnlockSurface(surface);
   // A surface the window's resizing made stale is got anew and filled whole.
@@ -204,6 +205,11 @@ void WindowView::show(const PictureLayers& layers, const std::vector<std::string
 }
 
 void WindowView::invalidate() {
+  stale_ = true;
+}
+
+void WindowView::setPixelLook(media::PixelLook look) {
+  look_ = look;
   stale_ = true;
 }
 

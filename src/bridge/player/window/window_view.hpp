@@ -16,6 +16,7 @@
 
 #include "bridge/player/game_session.hpp"
 #include "platform/media/display.hpp"
+#include "platform/media/frame_scaler.hpp"
 #include "platform/media/native_window.hpp"
 #include "platform/media/window_rule.hpp"
 
@@ -40,6 +41,11 @@ class WindowView {
   void setTitle(const std::string& title);
   // The window was uncovered or resized: the next show fills it whole.
   void invalidate();
+  // The picture's pixels as blocks or as a dot matrix's dots (the media room's
+  // scaler draws them), from the next show, which fills the window whole.
+  void setPixelLook(media::PixelLook look);
+  // The whole factor the picture was last shown at (0 before the first show).
+  int factor() const { return factor_; }
 
   std::uint32_t id() const;
   int eventDescriptor() const { return native_->eventDescriptor(); }
@@ -64,6 +70,8 @@ class WindowView {
   int areaHeight_ = 0;
   bool stale_ = true;  // the next show fills the whole window
   bool hadMessages_ = false;
+  media::PixelLook look_ = media::PixelLook::Blocks;
+  int factor_ = 0;
 };
 
 }  // namespace nirk::player

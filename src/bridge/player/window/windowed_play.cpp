@@ -42,6 +42,9 @@ constexpr const char* kNormalSpeedLine = "Velocidade normal";
 constexpr const char* kSoundOffLine = "Som desligado (M liga)";
 constexpr const char* kSoundOnLine = "Som ligado";
 constexpr const char* kNoSoundLine = "Sem som neste jogo: nada a ligar";
+constexpr const char* kDotsOnLine = "Imagem em pontos (L volta aos quadrados)";
+constexpr const char* kDotsOffLine = "Imagem em quadrados";
+constexpr const char* kDotsTooSmallLine = "A imagem em pontos só aparece da escala 3 em diante";
 constexpr const char* kPausedTitle = " (pausa)";
 
 double wallSeconds() {
@@ -274,6 +277,14 @@ class WindowedPlay {
       case WindowCommand::ToggleGhosting:
         game_.toggleGhosting();
         break;
+      case WindowCommand::ToggleDotMatrix:
+        dots_ = !dots_;
+        view_.setPixelLook(dots_ ? media::PixelLook::DotMatrix : media::PixelLook::Blocks);
+        say(!dots_                                           ? kDotsOffLine
+            : view_.factor() >= media::kDotMatrixLeastFactor ? kDotsOnLine
+                                                             : kDotsTooSmallLine,
+            now);
+        break;
       case WindowCommand::TogglePause:
         paused_ = !paused_;
         // The pause line and the title tell it for as long as the pause lasts.
@@ -308,6 +319,7 @@ class WindowedPlay {
   bool rewindEndSaid_ = false;  // once for each time the way back runs out
   bool fast_ = false;           // Shift+Tab: running ahead until pressed again
   bool muted_ = false;          // M: the sound's samples go as silence
+  bool dots_ = false;           // L: the dot-matrix look
   double lastShown_ = 0;
 };
 
