@@ -2,8 +2,9 @@
 // alone or of its whole process group, on the disk and on tmpfs, by each way
 // the file is put in place; and SIGXFSZ when the file may not grow. After every
 // kill the next read of path.cfg finds its old directory or the new one, and
-// nothing else is left in its directory. A game's battery save, which nirk's
-// player writes the same way, is killed as well.
+// nothing else is left in its directory. A game's battery save and a state,
+// which nirk's player writes the same way, are killed as well: the state is
+// then always one that F1 takes, the old or the new.
 //
 // VANTO_KILL_TRIALS sets the number of kills of each case. The default is
 // 1,000, what `make test` and CI run; the sanitizer build of `make test-asan`
@@ -30,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "bridge/player/state_container.hpp"
 #include "platform/files/replacement_temporaries.hpp"
 #include "platform/host/file_channel.hpp"
 #include "support/temp_folder.hpp"
@@ -62,9 +64,25 @@ const std::string kTyped[2] = {"C:\\ROMS", "D:\\JOGOS\\GAME BOY\\COLECAO COMPLET
 const std::string kLine[2] = {"\"C:\\ROMS\\\"", "\"D:\\JOGOS\\GAME BOY\\COLECAO COMPLETA\\\""};
 const std::string kStored[2] = {kLine[0] + "\r\n", kLine[1] + "\r\n"};
 
-// What the writer stores: the ROM directory in path.cfg, or a game's battery
-// save of 8 KiB holding the typed text over and over.
-enum class Stored { PathFile, BatterySave };
+// What the writer stores: the ROM directory in path.cfg, a game's battery
+// save of 8 KiB holding the typed text over and over, or a state in nirk's
+// container around 40 KiB of it.
+enum class Stored { PathFile, BatterySave, State };
+
+const nirk::player::StateOwner kStateOwner{0x1234, 32768, "mGBA", 40960};
+
+std::string stateBytes(const std::string& typed) {
+  std::string bytes(kStateOwner.coreStateSize, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = typed[i % typed.size()];
+  return bytes;
+}
+
+std::string packedState(const std::string& typed) {
+  const std::string state = stateBytes(typed);
+  const std::vector<std::uint8_t> packed = nirk::player::packState(
+      kStateOwner, {reinterpret_cast<const std::uint8_t*>(state.data()), state.size()});
+  return {packed.begin(), packed.end()};
+}
 
 std::string saveBytes(const std::string& typed) {
   std::string bytes(8192, '\0');
@@ -130,6 +148,7 @@ class PathChangeKill : public ::testing::Test {
   void prepare(Place place, Way way, Stored stored = Stored::PathFile) {
     stored_ = stored;
     if (stored == Stored::BatterySave) options_ = {"--battery-save"};
+    if (stored == Stored::State) options_ = {"--state-file"};
     if (place == Place::Tmpfs) {
       if (tmpfs_.path().empty()) GTEST_SKIP() << "no tmpfs at /dev/shm";
       dir = tmpfs_.path();
@@ -195,15 +214,21 @@ class PathChangeKill : public ::testing::Test {
     return writerStatus;
   }
 
-  std::string leaf() const { return stored_ == Stored::PathFile ? "path.cfg" : "GAME.sav"; }
+  std::string leaf() const {
+    return stored_ == Stored::PathFile ? "path.cfg"
+           : stored_ == Stored::State  ? "GAME.ss1"
+                                       : "GAME.sav";
+  }
   fs::path file() const { return dir / leaf(); }
   // The file's bytes after the writer stored the text typed as kTyped[i].
   std::string storedBytes(int i) const {
+    if (stored_ == Stored::State) return packedState(kTyped[i]);
     return stored_ == Stored::PathFile ? kStored[i] : saveBytes(kTyped[i]);
   }
   // What the next start reads after that writer: the first line of path.cfg, or
   // the whole battery save.
   std::string readBack(int i) const {
+    if (stored_ == Stored::State) return stateBytes(kTyped[i]);
     return stored_ == Stored::PathFile ? kLine[i] : saveBytes(kTyped[i]);
   }
 
@@ -217,6 +242,17 @@ class PathChangeKill : public ::testing::Test {
       removeStaleTemporaries(file().string());
       if (!fs::exists(file())) return std::nullopt;
       return fileBytes();
+    }
+    if (stored_ == Stored::State) {
+      // As F1 reads it: only a whole state of this owner reaches the core.
+      removeStaleTemporaries(file().string());
+      if (!fs::exists(file())) return std::nullopt;
+      const std::string bytes = fileBytes();
+      std::string reason;
+      const auto state = nirk::player::unpackState(
+          kStateOwner, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, reason);
+      if (!state) return std::nullopt;
+      return std::string(state->begin(), state->end());
     }
     FileChannel channel;
     if (!channel.openRead(file().string())) return std::nullopt;
@@ -275,6 +311,7 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
   int gotNew = 0;
   int temporariesLeft = 0;  // by the kill, for the read to remove
   int oldTails = 0;         // rewrites in place killed before the cut
+  int refusedMixed = 0;     // states rewritten in place, killed halfway, refused
   for (int trial = 0; trial < trials; ++trial) {
     const std::string old = fileBytes();
     const int was = old.starts_with(storedBytes(0)) ? 0 : 1;
@@ -298,6 +335,15 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
     }
     temporariesLeft += leftATemporary ? 1 : 0;
     const std::optional<std::string> line = readAsTheNextStart();
+    // A rewrite in place killed halfway leaves old and new bytes mixed: a
+    // state's container then keeps the mix from the core, which is all a
+    // state can ask there.
+    if (c.stored == Stored::State && c.way == Way::InPlace && !line) {
+      ASSERT_EQ(entries(), std::vector<std::string>{leaf()}) << "trial " << trial;
+      ++refusedMixed;
+      testing::writeFile(file(), storedBytes(was));
+      continue;
+    }
     ASSERT_TRUE(line == readBack(was) || line == readBack(next))
         << "trial " << trial << ": " << line.value_or("(none)").substr(0, 80);
     ASSERT_EQ(entries(), std::vector<std::string>{leaf()}) << "trial " << trial;
@@ -316,7 +362,8 @@ TEST_P(PathChangeKills, TheNextReadFindsTheOldDirectoryOrTheNewOneAndNothingElse
   std::cout << c.what << ": " << trials << " kills, " << keptOld << " kept the old directory, "
             << gotNew << " gave the new one, " << temporariesLeft
             << " left a temporary that the next read removed, " << oldTails
-            << " left the new line before the end of the old one\n";
+            << " left the new line before the end of the old one, " << refusedMixed
+            << " left a mixed state that its container refused\n";
   // The kills fell both before the new file was in place and after.
   EXPECT_GT(keptOld, 0);
   EXPECT_GT(gotNew, 0);
@@ -340,7 +387,11 @@ INSTANTIATE_TEST_SUITE_P(
         KillCase{"save_group_disk", Kill::Group, Place::Disk, Way::Replace, Stored::BatterySave},
         KillCase{"save_group_tmpfs", Kill::Group, Place::Tmpfs, Way::Replace, Stored::BatterySave},
         KillCase{"save_in_place_group_disk", Kill::Group, Place::Disk, Way::InPlace,
-                 Stored::BatterySave}),
+                 Stored::BatterySave},
+        KillCase{"state_process_disk", Kill::Process, Place::Disk, Way::Replace, Stored::State},
+        KillCase{"state_group_disk", Kill::Group, Place::Disk, Way::Replace, Stored::State},
+        KillCase{"state_in_place_group_disk", Kill::Group, Place::Disk, Way::InPlace,
+                 Stored::State}),
     [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.what; });
 
 struct LimitCase {

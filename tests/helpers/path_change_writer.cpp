@@ -13,6 +13,9 @@
 //   --battery-save       store a game's battery save in place of the path: 8 KiB
 //                        of TYPED over and over in DIR/GAME.sav, as nirk's
 //                        player writes it
+//   --state-file         store a state in slot 1 in place of the path: nirk's
+//                        container in DIR/GAME.ss1 around a core's state of
+//                        40 KiB of TYPED over and over (kStateOwner's)
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -25,6 +28,9 @@
 #include <vector>
 
 #include "bridge/player/battery_save.hpp"
+#include "bridge/player/save_places.hpp"
+#include "bridge/player/state_container.hpp"
+#include "bridge/player/state_files.hpp"
 #include "core/program_state.hpp"
 #include "platform/headless/headless_console.hpp"
 #include "screens/screens.hpp"
@@ -50,6 +56,18 @@ bool storeBatterySave(const std::string& typed) {
   return save.write(memory, error);
 }
 
+// A state of slot 1 of "GAME.gb" whose core's bytes hold `typed` over and over.
+bool storeStateFile(const std::string& typed) {
+  const nirk::player::StateOwner owner{0x1234, 32768, "mGBA", 40960};
+  std::vector<std::uint8_t> state(owner.coreStateSize);
+  for (std::size_t i = 0; i < state.size(); ++i) {
+    state[i] = static_cast<std::uint8_t>(typed[i % typed.size()]);
+  }
+  std::string error;
+  return nirk::player::writeStateSlot(nirk::player::SavePlaces("GAME.gb"), 1,
+                                      nirk::player::packState(owner, state), error);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +76,7 @@ int main(int argc, char** argv) {
   bool asUser = false;
   bool procHidden = false;
   bool batterySave = false;
+  bool stateFile = false;
   for (; at < argc && std::strncmp(argv[at], "--", 2) == 0; ++at) {
     if (std::strcmp(argv[at], "--file-size-limit") == 0 && at + 1 < argc) {
       fileSizeLimit = std::strtoul(argv[++at], nullptr, 10);
@@ -68,6 +87,8 @@ int main(int argc, char** argv) {
       procHidden = true;
     } else if (std::strcmp(argv[at], "--battery-save") == 0) {
       batterySave = true;
+    } else if (std::strcmp(argv[at], "--state-file") == 0) {
+      stateFile = true;
     } else {
       return 2;
     }
@@ -78,9 +99,9 @@ int main(int argc, char** argv) {
     const rlimit limit{fileSizeLimit, RLIM_INFINITY};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 2;
   }
-  if (batterySave) {
+  if (batterySave || stateFile) {
     if (::write(STDOUT_FILENO, "r", 1) != 1) return 2;
-    const bool stored = storeBatterySave(argv[at + 1]);
+    const bool stored = batterySave ? storeBatterySave(argv[at + 1]) : storeStateFile(argv[at + 1]);
     if (procHidden) ::umount2("/proc", MNT_DETACH);
     return stored ? 0 : 1;
   }
