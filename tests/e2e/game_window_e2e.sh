@@ -29,13 +29,7 @@ e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not 
 e2e_click "${run_mark[@]}"
 
 # The game's window, by the title in the ROM's header.
-game=""
-for _ in $(seq 200); do
-  game="$(xdotool search --name '^VANTO TEST$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$game" ] && break
-  sleep 0.05
-done
-[ -n "$game" ] || e2e_fail "no window named VANTO TEST opened"
+game="$(e2e_game_window)" || e2e_fail "no window named VANTO TEST opened"
 names="$(xprop -id "$game" WM_NAME _NET_WM_NAME)"
 grep -q '^_NET_WM_NAME(.*) = "VANTO TEST"$' <<<"$names" || e2e_fail "game window names: $names"
 xdotool windowfocus --sync "$game"

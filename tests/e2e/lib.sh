@@ -22,6 +22,9 @@
 #   e2e_key_awaited             until the window says a key is awaited after the
 #                               emulator (keys pressed before that are not taken)
 #   e2e_wait_file PATH [timeout_s]   until the file exists; 1 when it does not
+#   e2e_game_window [timeout_s] prints the id of nirk's game window once it is open
+#                               (named "VANTO TEST", the test ROMs' own title); 1
+#                               when none opens in time (20 s unless given)
 #   e2e_wait_nirk_record        until the stand-in nirk has written its record of a
 #                               run whole to $NIRK_ARGS_FILE; fails the test if it never starts
 #   e2e_nirk_first_arg N        prints the first argument of the stand-in's record N
@@ -362,6 +365,20 @@ e2e_nirk_first_arg() {
     $0 == "--" { record++; first = 1; next }
     record == n && first { print; exit }
     { first = 0 }' "$NIRK_ARGS_FILE"
+}
+
+e2e_game_window() {
+  local timeout="${1:-20}" window=""
+  local deadline=$(($(_e2e_now_ms) + timeout * 1000))
+  while [ "$(_e2e_now_ms)" -lt "$deadline" ]; do
+    window="$(xdotool search --name '^VANTO TEST$' 2>/dev/null | head -n 1 || true)"
+    if [ -n "$window" ]; then
+      echo "$window"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
 }
 
 e2e_shot() {

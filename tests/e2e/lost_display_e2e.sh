@@ -16,13 +16,7 @@ mkdir -p "$roms"
 
 "$nirk" "$roms/Frames.gb" >"$E2E_DIR/nirk.out" 2>&1 &
 nirk_pid=$!
-window=""
-for _ in $(seq 400); do
-  window="$(xdotool search --name '^VANTO TEST$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || e2e_fail "no game window opened: $(cat "$E2E_DIR/nirk.out")"
+window="$(e2e_game_window)" || e2e_fail "no game window opened: $(cat "$E2E_DIR/nirk.out")"
 
 kill -TERM "$_E2E_XVFB_PID"
 wait "$_E2E_XVFB_PID" 2>/dev/null || true

@@ -14,13 +14,7 @@ nirk="$(dirname "$VANTO_BIN")/bin/nirk"
 "$nirk" "$E2E_DIR/Tons.gb" >"$E2E_DIR/vanto.out" 2>"$E2E_DIR/vanto.err" </dev/null &
 VANTO_PID=$!
 
-game=""
-for _ in $(seq 200); do
-  game="$(xdotool search --onlyvisible --name '^VANTO TEST$' 2>/dev/null | head -n 1 || true)"
-  [ -n "$game" ] && break
-  sleep 0.05
-done
-[ -n "$game" ] || e2e_fail "no window named VANTO TEST opened"
+game="$(e2e_game_window)" || e2e_fail "no window named VANTO TEST opened"
 E2E_WINDOW="$game"
 xdotool windowfocus --sync "$game"
 
