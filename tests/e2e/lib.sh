@@ -9,6 +9,7 @@
 #                               stand-in nirk first on PATH ($E2E_DIR/bin/nirk),
 #                               NIRK_ARGS_FILE, SDL's disk audio into
 #                               $E2E_DIR/audio.raw; everything is cleaned up on exit
+#   e2e_start_window_manager    openbox on the test's display (none runs otherwise)
 #   e2e_start_vanto [PROGRAM ARGS..]  starts build/vanto (or PROGRAM), waits for its
 #                               window "Vanto"; $VANTO_PID is the program's process
 #   e2e_click X Y [BUTTON]      a click at raster pixel X,Y (left unless BUTTON)
@@ -59,6 +60,7 @@ E2E_WINDOW=""
 VANTO_PID=""
 _E2E_XVFB_PID=""
 _E2E_WRAPPER_PID=""
+_E2E_WM_PID=""
 _E2E_SHOTS=0
 
 : "${VANTO_SOURCE_DIR:=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}"
@@ -89,6 +91,10 @@ _e2e_cleanup() {
     fi
   fi
   if [ -n "$_E2E_WRAPPER_PID" ]; then wait "$_E2E_WRAPPER_PID" 2>/dev/null || true; fi
+  if [ -n "$_E2E_WM_PID" ]; then
+    kill -TERM "$_E2E_WM_PID" 2>/dev/null || true
+    wait "$_E2E_WM_PID" 2>/dev/null || true
+  fi
   if [ -n "$_E2E_XVFB_PID" ]; then
     kill -TERM "$_E2E_XVFB_PID" 2>/dev/null || true
     wait "$_E2E_XVFB_PID" 2>/dev/null || true
@@ -97,7 +103,7 @@ _e2e_cleanup() {
     if [ "$status" != 0 ]; then
       mkdir -p "$VANTO_E2E_ARTIFACTS"
       local log
-      for log in vanto.out vanto.err xvfb.log; do
+      for log in vanto.out vanto.err xvfb.log openbox.log; do
         [ -s "$E2E_DIR/$log" ] && cp "$E2E_DIR/$log" "$VANTO_E2E_ARTIFACTS/$E2E_NAME.$log"
       done
       [ -s "$E2E_DIR/vanto.err" ] && { _e2e_log "program's stderr:"; tail -n 20 "$E2E_DIR/vanto.err" >&2; }
@@ -175,6 +181,21 @@ e2e_setup() {
   cd "$E2E_DIR"
 }
 
+# Starts openbox on the test's display, as a desktop's window manager that frames,
+# places and focuses the windows; returns once it manages the screen.
+e2e_start_window_manager() {
+  command -v openbox >/dev/null || e2e_fail "no openbox (scripts/install-deps installs it)"
+  openbox --sm-disable >"$E2E_DIR/openbox.log" 2>&1 &
+  _E2E_WM_PID=$!
+  local deadline=$(($(_e2e_now_ms) + 10000))
+  # A window manager names itself on the root window once it has taken the screen.
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+    kill -0 "$_E2E_WM_PID" 2>/dev/null || e2e_fail "openbox ended: $(cat "$E2E_DIR/openbox.log")"
+    [ "$(_e2e_now_ms)" -lt "$deadline" ] || e2e_fail "openbox did not take the screen within 10 s"
+    sleep 0.05
+  done
+}
+
 e2e_start_vanto() {
   local program=("$@")
   [ ${#program[@]} -gt 0 ] || program=("$VANTO_BIN")
@@ -209,21 +230,26 @@ e2e_start_vanto() {
     [ "$(_e2e_now_ms)" -lt "$deadline" ] || e2e_fail "no window \"Vanto\" within 20 s"
     sleep 0.05
   done
-  # No window manager runs under Xvfb: give the window the keyboard focus.
+  # Without a window manager nobody gives the window the keyboard focus.
   timeout 5 xdotool windowfocus --sync "$E2E_WINDOW" 2>/dev/null || true
 }
 
-# Sets _E2E_WX _E2E_WY _E2E_WW _E2E_WH from the window's current geometry.
+# Sets _E2E_WX _E2E_WY _E2E_WW _E2E_WH from the window's current geometry, its
+# place on the screen as xwininfo gives it (xdotool's counts a window manager's
+# frame twice).
 _e2e_geometry() {
   [ -n "$E2E_WINDOW" ] || e2e_fail "no window (e2e_start_vanto first)"
   local X="" Y="" WIDTH="" HEIGHT="" line
   while IFS= read -r line; do
     case "$line" in
-      X=* | Y=* | WIDTH=* | HEIGHT=*) eval "$line" ;;
+      *"Absolute upper-left X:"*) X="${line##*:}" ;;
+      *"Absolute upper-left Y:"*) Y="${line##*:}" ;;
+      *"Width:"*) WIDTH="${line##*:}" ;;
+      *"Height:"*) HEIGHT="${line##*:}" ;;
     esac
-  done < <(xdotool getwindowgeometry --shell "$E2E_WINDOW" 2>/dev/null)
+  done < <(xwininfo -id "$E2E_WINDOW" 2>/dev/null)
   [ -n "$WIDTH" ] || e2e_fail "cannot read the window's geometry"
-  _E2E_WX=$X _E2E_WY=$Y _E2E_WW=$WIDTH _E2E_WH=$HEIGHT
+  _E2E_WX=$((X)) _E2E_WY=$((Y)) _E2E_WW=$((WIDTH)) _E2E_WH=$((HEIGHT))
 }
 
 # Prints the screen point "SX SY" at the centre of raster pixel X,Y.

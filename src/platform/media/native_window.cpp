@@ -28,4 +28,63 @@ NativeWindow::Size NativeWindow::size() const {
   return size;
 }
 
+namespace {
+
+// SDL's buttons 1 to 3 are the X server's.
+constexpr struct {
+  std::uint32_t sdlMask;
+  unsigned int x11Mask;
+  unsigned int x11Button;
+} kButtons[] = {
+    {SDL_BUTTON_LMASK, Button1Mask, Button1},
+    {SDL_BUTTON_MMASK, Button2Mask, Button2},
+    {SDL_BUTTON_RMASK, Button3Mask, Button3},
+};
+
+}  // namespace
+
+std::uint32_t NativeWindow::heldButtons() const {
+  if (x11Display_) {
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int state = 0;
+    if (XQueryPointer(static_cast<::Display*>(x11Display_), x11Window_, &root, &child, &rootX,
+                      &rootY, &x, &y, &state)) {
+      std::uint32_t held = 0;
+      for (const auto& button : kButtons) {
+        if (state & button.x11Mask) held |= button.sdlMask;
+      }
+      return held;
+    }
+  }
+  return SDL_GetGlobalMouseState(nullptr, nullptr);
+}
+
+bool NativeWindow::sendReleases(std::uint32_t sdlMask) const {
+  if (!x11Display_) return false;
+  auto* display = static_cast<::Display*>(x11Display_);
+  XEvent event{};
+  XButtonEvent& release = event.xbutton;
+  release.type = ButtonRelease;
+  release.display = display;
+  release.window = x11Window_;
+  release.time = CurrentTime;
+  release.same_screen = True;
+  ::Window child = 0;
+  if (!XQueryPointer(display, x11Window_, &release.root, &child, &release.x_root, &release.y_root,
+                     &release.x, &release.y, &release.state)) {
+    return false;
+  }
+  for (const auto& button : kButtons) {
+    if (!(sdlMask & button.sdlMask)) continue;
+    release.button = button.x11Button;
+    release.state |= button.x11Mask;  // a release event carries the state before it
+    if (!XSendEvent(display, x11Window_, False, ButtonReleaseMask, &event)) return false;
+    release.state &= ~button.x11Mask;
+  }
+  // Round the server once, so the releases are there for the next pump.
+  XSync(display, False);
+  return true;
+}
+
 }  // namespace media

@@ -3,8 +3,13 @@
 // events arrive on, and the size the display server gives the window. SDL takes
 // the window's size from what it asked of the display: where no window manager
 // answers a request for full screen, it counts the window at the desktop's size
-// while the X window keeps its own, in full screen and after it.
+// while the X window keeps its own, in full screen and after it. And the
+// pointer's buttons as the server has them: SDL remembers a button as held until
+// it hears the release, which it never does when another program's window took
+// the keyboard focus meanwhile (SDL then ends the window's hold of the pointer,
+// and the release goes to the window under it).
 
+#include <cstdint>
 #include <optional>
 
 struct SDL_Window;
@@ -26,6 +31,14 @@ class NativeWindow {
   // The window's size in window coordinates as the display server has it;
   // SDL's own where the server cannot be asked.
   Size size() const;
+
+  // The pointer's buttons held now, as SDL's button mask (SDL_BUTTON_LMASK, ...),
+  // as the display server has them; SDL's own where the server cannot be asked.
+  std::uint32_t heldButtons() const;
+  // Hands SDL the releases of `sdlMask`'s buttons that it never heard, the way
+  // the display sends a release, so that what it remembers is true again; the
+  // next pump of events takes them. Answers whether they could be sent.
+  bool sendReleases(std::uint32_t sdlMask) const;
 
  private:
   SDL_Window* window_;

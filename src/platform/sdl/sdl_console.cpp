@@ -282,7 +282,7 @@ void SdlConsole::childEnded() {
   SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
   SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
   parts.keys.clear();
-  parts.pointer.forgetPresses();
+  parts.pointer.handedBack();
   parts.touched = true;
 }
 

@@ -36,6 +36,19 @@ int readingBits(Uint32 sdlMask) {
   return bits;
 }
 
+Uint32 sdlMask(int readingBits) {
+  Uint32 mask = 0;
+  if (readingBits & kLeftButton) mask |= SDL_BUTTON_LMASK;
+  if (readingBits & kRightButton) mask |= SDL_BUTTON_RMASK;
+  if (readingBits & kMiddleButton) mask |= SDL_BUTTON_MMASK;
+  return mask;
+}
+
+// The buttons SDL remembers as held, in its button mask.
+Uint32 rememberedButtons() {
+  return SDL_GetMouseState(nullptr, nullptr);
+}
+
 bool sameReading(const PointerReading& a, const PointerReading& b) {
   return a.buttons == b.buttons && a.x == b.x && a.y == b.y;
 }
@@ -47,7 +60,7 @@ SdlPointer::SdlPointer(SdlWindow& window, std::function<bool()> pump,
     : window_(window), pump_(std::move(pump)), settle_(std::move(settle)) {}
 
 int SdlPointer::reset() {
-  pressed_ = 0;
+  forgetPresses();
   SDL_ShowCursor(SDL_ENABLE);
   return kButtons;
 }
@@ -61,8 +74,23 @@ void SdlPointer::hide() {
 }
 
 void SdlPointer::buttonPressed(int sdlButton, std::uint32_t atMs) {
-  pressed_ |= readingBit(sdlButton);
-  pressedAtMs_ = atMs;
+  buttons_.pressed(readingBit(sdlButton), atMs);
+}
+
+void SdlPointer::handedBack() {
+  const Uint32 server = window_.heldButtons();
+  const Uint32 missed = rememberedButtons() & ~server;
+  // SDL takes them in at once; the events themselves wait in its queue.
+  if (missed != 0 && window_.sendReleases(missed)) SDL_PumpEvents();
+  buttons_.handedBack(heldNow() | readingBits(server));
+  startPressed_ = false;
+}
+
+void SdlPointer::sendMissedReleases() {
+  const Uint32 heldOver = rememberedButtons() & sdlMask(buttons_.heldOver());
+  if (heldOver == 0) return;
+  const Uint32 missed = heldOver & ~window_.heldButtons();
+  if (missed != 0 && window_.sendReleases(missed)) SDL_PumpEvents();
 }
 
 void SdlPointer::gamepadPressed(int button, std::uint32_t atMs) {
@@ -115,9 +143,16 @@ bool SdlPointer::glide() {
   return true;
 }
 
+int SdlPointer::heldNow() const {
+  // A controller's A and B are held as the left and right buttons.
+  const int padBits = (gamepads_.anyHolds(SDL_CONTROLLER_BUTTON_A) ? kLeftButton : 0) |
+                      (gamepads_.anyHolds(SDL_CONTROLLER_BUTTON_B) ? kRightButton : 0);
+  return readingBits(rememberedButtons()) | padBits;
+}
+
 PointerReading SdlPointer::current() const {
   int windowX = 0, windowY = 0;
-  Uint32 mask = SDL_GetMouseState(&windowX, &windowY);
+  SDL_GetMouseState(&windowX, &windowY);
   PointerReading reading;
   if (padAt_) {
     reading.x = padAt_->first;
@@ -125,25 +160,20 @@ PointerReading SdlPointer::current() const {
   } else {
     window_.toRaster(windowX, windowY, reading.x, reading.y);
   }
-  // A controller's A and B are held as the left and right buttons.
-  const int padBits = (gamepads_.anyHolds(SDL_CONTROLLER_BUTTON_A) ? kLeftButton : 0) |
-                      (gamepads_.anyHolds(SDL_CONTROLLER_BUTTON_B) ? kRightButton : 0);
-  reading.buttons = readingBits(mask) | padBits | pressed_;
+  reading.buttons = buttons_.preview(heldNow());
   return reading;
 }
 
 PointerReading SdlPointer::read() {
   bool fresh = pump_();
   fresh = glide() || fresh;
-  // A button still held down still counts: its state comes from SDL_GetMouseState.
-  if (pressed_ != 0 && !staleClicks_.counts(pressedAtMs_, SDL_GetTicks())) pressed_ = 0;
+  sendMissedReleases();
   // The screens poll without pause; a poll that finds nothing new rests a moment
   // so that waiting at a menu does not keep a core busy.
   settle_(!fresh && sameReading(current(), last_));
   last_ = current();
-  pressed_ = 0;
+  last_.buttons = buttons_.poll(heldNow(), SDL_GetTicks());
   startPressed_ = false;
-  staleClicks_.polled(SDL_GetTicks());
   return last_;
 }
 

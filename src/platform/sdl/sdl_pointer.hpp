@@ -14,10 +14,10 @@
 #include <utility>
 
 #include "platform/pointer_driver.hpp"
+#include "platform/sdl/pointer_button_rule.hpp"
 #include "platform/sdl/pointer_glide.hpp"
 #include "platform/sdl/sdl_gamepads.hpp"
 #include "platform/sdl/sdl_window.hpp"
-#include "platform/sdl/stale_click_rule.hpp"
 
 namespace vanto {
 
@@ -37,7 +37,7 @@ class SdlPointer : public PointerDriver {
   // A button went down (SDL's button number) at `atMs` (SDL's event timestamp, in
   // milliseconds): it counts as held at the next poll even when it is up again by
   // then. A press made while no screen listened to the pointer (the title scene,
-  // a listing) counts for nothing (StaleClickRule).
+  // a listing) counts for nothing (PointerButtonRule).
   void buttonPressed(int sdlButton, std::uint32_t atMs);
   // A controller came or went (SDL_CONTROLLERDEVICEADDED, ...REMOVED).
   void gamepadDevice(const SDL_Event& event) { gamepads_.handleDevice(event); }
@@ -48,18 +48,30 @@ class SdlPointer : public PointerDriver {
   // The mouse moved to window point (x, y): from there on it is where the pointer
   // is, unless the move is one of the controller's own.
   void mouseMoved(int windowX, int windowY);
-  // Forgets presses no poll has seen yet (clicks made while another program ran).
+  // Forgets presses no poll has seen yet (a click that answered a wait): they
+  // count for nothing, neither as a click nor as a hold.
   void forgetPresses() {
-    pressed_ = 0;
+    buttons_.forgetPresses();
     startPressed_ = false;
   }
+  // Another program's window had the pointer and has given it back. The buttons
+  // are taken from the display server, and SDL is told of the releases it missed
+  // meanwhile, for it ignores a press of a button it takes as held; every button
+  // still down was pressed before or during the other program's run and counts
+  // for nothing until let go.
+  void handedBack();
   // Whether a controller is open: SDL reads controllers only when it is asked.
   bool controllersOpen() const { return gamepads_.any(); }
   // Whether a button (or a controller's Start) went down since the last poll.
-  bool hasPress() const { return pressed_ != 0 || startPressed_; }
+  bool hasPress() const { return buttons_.hasPress() || startPressed_; }
 
  private:
   PointerReading current() const;
+  // The buttons held now, the mouse's and the controllers' A and B, in reading bits.
+  int heldNow() const;
+  // Where SDL still takes a held-over button as held that the display server has
+  // up, it is told of the release.
+  void sendMissedReleases();
   // Moves the pointer as the controllers push it since the last poll; answers
   // whether it moved.
   bool glide();
@@ -67,9 +79,7 @@ class SdlPointer : public PointerDriver {
   SdlWindow& window_;
   std::function<bool()> pump_;
   std::function<void(bool)> settle_;
-  int pressed_ = 0;                // buttons pressed since the last poll, in reading bits
-  std::uint32_t pressedAtMs_ = 0;  // when the latest of them went down
-  StaleClickRule staleClicks_;
+  PointerButtonRule buttons_;
   bool startPressed_ = false;
   SdlGamepads gamepads_;
   PointerGlide glide_;

@@ -92,6 +92,20 @@ class SdlWindow {
 
   std::uint32_t id() const;
 
+  // The pointer's buttons held now as the display server has them, in SDL's
+  // button mask: what SDL remembers is not what is true once another program's
+  // window has had the pointer.
+  std::uint32_t heldButtons() {
+    talked_ = true;
+    return native_->heldButtons();
+  }
+  // Hands SDL the releases of these buttons (SDL's button mask) that it never
+  // heard; the next pump takes them. Answers whether they could be sent.
+  bool sendReleases(std::uint32_t sdlMask) {
+    talked_ = true;
+    return native_->sendReleases(sdlMask);
+  }
+
   // The file descriptor that becomes readable when the display has events for
   // the window, or -1 where the video driver gives none.
   int eventDescriptor() const { return native_->eventDescriptor(); }
