@@ -275,7 +275,8 @@ TEST_F(BridgeFixture, ANameThatMatchesNothingIsTriedAsAPrefixThenAsAPart) {
       {"game*rev.*", "Checker Game (World) (Rev 1).gb", {}},
       {"zelda.*", std::nullopt, {}},
       {"notes.*", std::nullopt, {}},  // not a ROM
-      {".*", std::nullopt, {}},       // nothing typed matches nothing
+      // Nothing typed is every ROM there, the first by name played.
+      {".*", "Checker Game (World) (Rev 1).gb", {"Super Tetris.gb", "Tetris DX.gbc", "Tetris.gb"}},
   };
   for (const Case& c : cases) {
     const std::optional<nirk::RomChoice> choice = nirk::findRom((dir / c.argument).string());

@@ -91,6 +91,18 @@ TEST_F(NameCompletion, FoldersKeepTheLineAndItsSeparator) {
   EXPECT_EQ(folderChoices(roms + "/T"), (Names{roms + "/Tetris.gbdir/"}));
 }
 
+// The listing and the emulator find a folder typed in DOS form whatever its
+// case ("C:\ROMS\MEUS JOGOS\" for "Meus Jogos"); Tab finds it the same way.
+TEST_F(NameCompletion, AFolderInDosFormIsFoundWithoutRegardToCase) {
+  writeFile("roms/Meus Jogos/Meldax.gb", "");
+  fs::create_directories("roms/Meus Jogos/Mais");
+  const std::string dos = dosForm(dir().string()) + "\\ROMS\\MEUS JOGOS\\";
+  EXPECT_EQ(fileNameChoices(dos, {"*.gb*"}, "me"), (Names{"Meldax.gb"}));
+  EXPECT_EQ(folderChoices(dos + "ma"), (Names{dos + "Mais\\"}));
+  EXPECT_EQ(folderChoices(dosForm(dir().string()) + "\\ROMS\\me"),
+            (Names{dosForm(dir().string()) + "\\ROMS\\Meus Jogos\\"}));
+}
+
 TEST_F(NameCompletion, AFolderWithoutAPathIsInTheCurrentFolder) {
   EXPECT_EQ(folderChoices("ro"), (Names{"roms\\"}));
   EXPECT_EQ(folderChoices("roms\\Me"), (Names{"roms\\Meus Jogos\\"}));

@@ -73,9 +73,11 @@ std::optional<RomChoice> findRom(const std::string& romArgument) {
 
   const std::vector<std::string> names = romNamesIn(directory);
   std::vector<std::string> matches = matching(names, {pattern, typed});
+  // Nothing typed at all, which the front-end sends as ".*", is every ROM of the
+  // folder: the first by name plays, as of any pattern's matches.
+  if (matches.empty() && typed.empty() && anyExtension) matches = names;
   // Names in the usual "Game (World) (Rev 1).gb" form are long to type: a name
   // that matches nothing is tried as the start of a name, then as a part of one.
-  // An empty one stays unmatched rather than matching every ROM.
   if (matches.empty() && !typed.empty()) matches = matching(names, {typed + "*"});
   if (matches.empty() && !typed.empty()) matches = matching(names, {"*" + typed + "*"});
   if (matches.empty()) return std::nullopt;

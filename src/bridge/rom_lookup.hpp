@@ -18,8 +18,9 @@ struct RomChoice {
 // files of its directory that end in .gb, .gbc or .sgb, or in .zip, .7z or
 // .gz (an archive holding one), are matched against it;
 // when none matches, against the name as typed (the argument without the ".*"
-// the front-end adds) as the start of a name, and then as a part of one. The
-// first match by name is played. Nothing when none matches at all.
+// the front-end adds) as the start of a name, and then as a part of one; a name
+// that is only ".*" (an empty entry at the front-end's prompt) matches every
+// ROM there. The first match by name is played. Nothing when none matches at all.
 std::optional<RomChoice> findRom(const std::string& argument);
 
 // A path with each run of "/" made one: a folder that ends in "/" meets the

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/shell/dir_command.hpp"
+#include "platform/shell/dos_path.hpp"
 #include "platform/text/command_words.hpp"
 #include "platform/text/cp850.hpp"
 #include "platform/text/host_text.hpp"
@@ -25,14 +26,15 @@ struct Entry {
 };
 
 // The host folder a folder text names: "" the current one, a leading "~" the
-// home folder.
+// home folder. A folder in DOS form is found without regard to case, as the
+// listing and the emulator find it.
 std::string hostFolder(const std::string& folder) {
   if (folder.empty()) return ".";
   if (folder.size() >= 2 && folder[0] == '~' && (folder[1] == '/' || folder[1] == '\\')) {
     const char* home = std::getenv("HOME");
     if (home && *home) return std::string(home) + "/" + hostWord(folder.substr(2));
   }
-  return hostWord(folder);
+  return hostPathOf(folder);
 }
 
 // Whether a name, once written into the line in code page 850, reaches the host
