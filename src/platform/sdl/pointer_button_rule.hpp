@@ -30,10 +30,13 @@ class PointerButtonRule {
   bool hasPress() const { return pressed_ != 0; }
 
   // The presses no poll has seen yet were answered elsewhere: they count for
-  // nothing here, and their buttons count as held only once pressed anew.
+  // nothing here, and their buttons count as held only once pressed anew. No
+  // screen listened meanwhile, so presses from now on count only when a poll
+  // comes soon after them.
   void forgetPresses() {
     heldOver_ |= pressed_;
     pressed_ = 0;
+    staleClicks_.stoppedListening();
   }
 
   // Another program had the pointer: the buttons down now (`heldNow`) were pressed

@@ -23,6 +23,10 @@ class StaleClickRule {
     lastPollMs_ = nowMs;
   }
 
+  // No screen listens from now on (a prompt took the presses, another program
+  // has the pointer, the title scene plays), however recent the last poll.
+  void stoppedListening() { polled_ = false; }
+
   // Whether a press made at `pressMs` counts at a poll at `nowMs`: a screen was
   // listening when it was made (a poll came shortly before it), or the poll comes
   // shortly after it.
