@@ -27,20 +27,16 @@ now_ms() { date +%s%3N; }
 
 nirk_running() { pgrep -P "$VANTO_PID" -x nirk >/dev/null; }
 
-game_window() { xdotool search --name '^VANTO TEST$' 2>/dev/null | head -n 1 || true; }
-
 # A press of the left button where the pointer is, held until the game's window
 # is on the screen and at least $hold_ms since the press; prints the window.
 hold_over_game_window() {
-  local pressed_at game="" deadline
+  local pressed_at game
   pressed_at=$(now_ms)
   xdotool mousedown 1
-  deadline=$((pressed_at + 20000))
-  until [ -n "$game" ]; do
-    [ "$(now_ms)" -lt "$deadline" ] || { xdotool mouseup 1; e2e_fail "no game window while the button was held"; }
-    game="$(game_window)"
-    [ -n "$game" ] || sleep 0.01
-  done
+  game="$(e2e_game_window 20)" || {
+    xdotool mouseup 1
+    e2e_fail "no game window while the button was held"
+  }
   local left=$((pressed_at + hold_ms - $(now_ms)))
   [ "$left" -le 0 ] || sleep "$(awk -v ms="$left" 'BEGIN { printf "%.3f", ms / 1000 }')"
   xdotool mouseup 1
@@ -61,7 +57,7 @@ for round in 1 2 3; do
   xdotool windowfocus --sync "$game" 2>/dev/null || true
   xdotool key --window "$game" Escape
   deadline=$(($(now_ms) + 20000))
-  while [ -n "$(game_window)" ] || nirk_running; do
+  while nirk_running; do
     [ "$(now_ms)" -lt "$deadline" ] || e2e_fail "round $round: the game did not end on Escape"
     sleep 0.05
   done
