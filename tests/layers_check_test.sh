@@ -65,6 +65,8 @@ platform/media/native_window.cpp|#include <SDL_syswm.h>|pass
 platform/media/native_window.cpp|#include <X11/Xlib.h>|pass
 platform/media/display.cpp|#include "platform/media/frame_scaler.hpp"|pass
 platform/media/display.cpp|#include "platform/text/utf8.hpp"|fail
+platform/media/display.cpp|#include "platform/files/system_reason.hpp"|pass
+platform/media/display.cpp|#include "platform/files/file_replacement.hpp"|fail
 platform/media/display.cpp|#include "platform/console.hpp"|fail
 platform/media/display.cpp|#include "platform/sdl/sdl_window.hpp"|fail
 platform/sdl/sdl_window.cpp|#include "platform/media/window_rule.hpp"|pass

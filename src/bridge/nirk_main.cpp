@@ -7,6 +7,8 @@
 //   nirk --help                                         the usage, the switches, the keys
 //   nirk --version                                      the package's version
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -31,6 +33,8 @@ void printUsage() {
       "     nirk --headless N [--wav ARQUIVO] [--png ARQUIVO] ROM [OPÇÕES]\n"
       "                                 N quadros sem janela nem som: o som num WAV,\n"
       "                                 a última imagem num PNG\n"
+      "     nirk [--headless N ...] -- ROM [OPÇÕES]\n"
+      "                                 uma ROM cujo nome começa com --\n"
       "     nirk --help                 mostra este texto\n"
       "     nirk --version              mostra a versão\n"
       "\n"
@@ -60,6 +64,13 @@ std::optional<long> parseCount(const std::string& text) {
   return value;
 }
 
+// A ROM's name may start with "--" too: a word that names a file is the ROM,
+// not one of nirk's options.
+bool namesAFile(const std::string& word) {
+  struct stat info {};
+  return ::stat(word.c_str(), &info) == 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -75,6 +86,17 @@ int main(int argc, char** argv) {
   std::optional<nirk::player::HeadlessRun> headless;
   while (!args.empty() && args.front().starts_with("--")) {
     const std::string option = args.front();
+    // "--" ends nirk's own options: what follows is the ROM, whatever its name.
+    if (option == "--") {
+      args.erase(args.begin());
+      break;
+    }
+    if (namesAFile(option)) break;
+    if (option != "--headless" && option != "--wav" && option != "--png") {
+      std::printf("Opção desconhecida: %s (uma ROM cujo nome começa com -- vem depois de --)\n",
+                  option.c_str());
+      return 2;
+    }
     if (args.size() < 2) {
       std::printf("Falta o valor de %s\n", option.c_str());
       return 2;
@@ -91,11 +113,8 @@ int main(int argc, char** argv) {
       headless->refreshes = *count;
     } else if (option == "--wav") {
       headless->wavFile = value;
-    } else if (option == "--png") {
-      headless->pngFile = value;
     } else {
-      std::printf("Opção desconhecida: %s\n", option.c_str());
-      return 2;
+      headless->pngFile = value;
     }
   }
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "bridge/player/state_files.hpp"
 #include "bridge/player/video_frame.hpp"
 #include "bridge/rom_lookup.hpp"
+#include "platform/files/system_reason.hpp"
 #include "platform/text/command_words.hpp"
 #include "platform/text/name_pattern.hpp"
 #include "platform/text/word_list.hpp"
@@ -196,9 +198,17 @@ GameSession::Parts::Step GameSession::Parts::chooseRom() {
     // What an untouched front-end sends: "nirk " alone.
     return Refusal{"Nenhuma ROM escolhida: escolha uma em \"Escolher rom\".", 1};
   }
+  // What stands at the name, when something does: a folder, a FIFO or a device
+  // is said for what it is, and a name the system refuses (a loop of links, a
+  // folder that may not be searched) with its reason, never as a ROM not found.
   struct stat info {};
-  if (::stat(typed.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-    return Refusal{"A ROM é uma pasta, não um arquivo: " + typed, 1};
+  if (::stat(typed.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      return Refusal{"A ROM é " + vanto::kindOfFile(info.st_mode) + ", não um arquivo: " + typed,
+                     1};
+    }
+  } else if (errno != ENOENT && errno != ENOTDIR) {
+    return Refusal{"Não foi possível ler a ROM " + typed + ": " + vanto::systemReason(errno), 1};
   }
   const std::optional<RomChoice> choice = findRom(typed);
   if (!choice) return Refusal{"ROM não encontrada: " + typed, 1};

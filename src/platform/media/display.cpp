@@ -1,9 +1,13 @@
 #include "platform/media/display.hpp"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
+#include "platform/files/system_reason.hpp"
 #include "platform/media/library_chatter.hpp"
 
 namespace media {
@@ -35,6 +39,26 @@ bool askedForByName(const char* driver) {
     if (comma == std::string::npos) return false;
     from = comma + 1;
   }
+}
+
+// Opening a display takes several descriptors at once (the libraries SDL
+// loads, a connection or two to the server): where the process's limit or the
+// system's leaves fewer than that, no display opens however well it is there.
+// The errno value of the refusal then, 0 otherwise.
+int descriptorsExhausted() {
+  constexpr int kADisplaysNeed = 16;
+  int probes[kADisplaysNeed];
+  int opened = 0;
+  int refusal = 0;
+  for (; opened < kADisplaysNeed; ++opened) {
+    probes[opened] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (probes[opened] < 0) {
+      refusal = errno == EMFILE || errno == ENFILE ? errno : 0;
+      break;
+    }
+  }
+  for (int i = 0; i < opened; ++i) ::close(probes[i]);
+  return refusal;
 }
 
 }  // namespace
@@ -71,6 +95,10 @@ Display::Display(ScreenSaver screenSaver) {
   // program's own words; where none is named, those words say it all.
   const std::string said = chatter.release();
   const std::string detail = named && !said.empty() ? "\n" + said : "";
+  if (const int exhausted = failed ? descriptorsExhausted() : 0; exhausted != 0) {
+    throw DisplayError{"não foi possível abrir o display " + displayName() + ": " +
+                       vanto::systemReason(exhausted)};
+  }
   // X alone was tried on the program's own choice: its failure is that there is
   // no display there, as when SDL falls back to a driver that shows nothing.
   if (failed && !onlyX) {
