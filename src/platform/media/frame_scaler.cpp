@@ -60,21 +60,41 @@ inline std::uint32_t dimmed(std::uint32_t pixel) {
   return ((pixel >> 1) & 0x7F7F7F7Fu) + ((pixel >> 2) & 0x3F3F3F3Fu);
 }
 
-// repeatEach, then the last of each run dimmed: the dot-matrix line between
-// columns. The widening is the plain one's (the compiler's fastest loop for
-// the factor), the dimming a pass of its own over one pixel in `factor`.
-void repeatDotted(const std::uint32_t* in, int count, int factor, std::uint32_t* out) {
-  repeatEach(in, count, factor, out);
-  std::uint32_t* last = out + factor - 1;
-  for (int i = 0; i < count; ++i) last[i * factor] = dimmed(last[i * factor]);
+// Each of `count` pixels of `in` `factor` times over, the last of each run
+// taken from `last` instead: a row of the dot matrix, whose pixels are `in`
+// and its line between columns `last`. A loop of its own for each common
+// factor, as repeatBy.
+template <int kFactor>
+void interleaveBy(const std::uint32_t* __restrict in, const std::uint32_t* __restrict last,
+                  int count, std::uint32_t* __restrict out) {
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < kFactor - 1; ++k) out[i * kFactor + k] = in[i];
+    out[i * kFactor + kFactor - 1] = last[i];
+  }
 }
 
-// The dot-matrix line between rows: a row of the block, dimmed.
+void interleave(const std::uint32_t* in, const std::uint32_t* last, int count, int factor,
+                std::uint32_t* out) {
+  switch (factor) {
+    case 3:
+      return interleaveBy<3>(in, last, count, out);
+    case 4:
+      return interleaveBy<4>(in, last, count, out);
+    case 5:
+      return interleaveBy<5>(in, last, count, out);
+    case 6:
+      return interleaveBy<6>(in, last, count, out);
+    default:
+      for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < factor - 1; ++k) out[i * factor + k] = in[i];
+        out[i * factor + factor - 1] = last[i];
+      }
+  }
+}
+
+// A row of pixels, dimmed.
 void dimRow(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
   for (int i = 0; i < count; ++i) out[i] = dimmed(in[i]);
-}
-void dimRowInPlace(std::uint32_t* row, int count) {
-  for (int i = 0; i < count; ++i) row[i] = dimmed(row[i]);
 }
 
 std::uint32_t* targetRow(const ScaleTarget& target, int y) {
@@ -124,6 +144,11 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
     }
   }
 
+  // The dot matrix's line between rows is the row of the frame's pixels
+  // dimmed, widened as the plain row is: dimming the frame's row costs a
+  // factor less than dimming the widened one.
+  const std::size_t columnsShown = dots ? static_cast<std::size_t>(width / factor) : 0;
+  std::vector<std::uint32_t> dimmed(columnsShown), dimmedTwice(columnsShown);
   int askedFor = -1;
   const std::uint32_t* built = nullptr;
   for (int y = y0; y < y1; ++y) {
@@ -133,7 +158,7 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
     if (frameY == askedFor) {
       // A frame row shown on several target rows is built once and copied.
       if (built && lineRow) {
-        dimRow(built, width, out);
+        interleave(dimmed.data(), dimmedTwice.data(), width / factor, factor, out);
       } else if (built) {
         std::memcpy(out, built, static_cast<std::size_t>(width) * sizeof *out);
       }
@@ -144,9 +169,15 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
     const std::uint32_t* source = rows.row(frameY, part.x, part.x + part.width);
     if (!source) continue;
     if (dots) {
-      repeatDotted(source + firstColumn, width / factor, factor, out);
+      const int count = width / factor;
+      dimRow(source + firstColumn, count, dimmed.data());
+      dimRow(dimmed.data(), count, dimmedTwice.data());
       // A block cut by the target's top may start on its last row.
-      if (lineRow) dimRowInPlace(out, width);
+      if (lineRow) {
+        interleave(dimmed.data(), dimmedTwice.data(), count, factor, out);
+      } else {
+        interleave(source + firstColumn, dimmed.data(), count, factor, out);
+      }
     } else if (runs) {
       repeatEach(source + firstColumn, width / factor, factor, out);
     } else {
