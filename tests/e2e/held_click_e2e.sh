@@ -2,7 +2,8 @@
 # A click held while the game's window appears, with no window manager: see
 # held_click_rounds.sh.
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+here="$(cd "$(dirname "$0")" && pwd)"  # e2e_setup changes the directory
+source "$here/lib.sh"
 
 e2e_setup
-source "$(dirname "$0")/held_click_rounds.sh"
+source "$here/held_click_rounds.sh"

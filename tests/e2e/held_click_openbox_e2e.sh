@@ -2,8 +2,9 @@
 # A click held while the game's window appears, under a window manager that
 # frames, places and focuses the windows: see held_click_rounds.sh.
 set -euo pipefail
-source "$(dirname "$0")/lib.sh"
+here="$(cd "$(dirname "$0")" && pwd)"  # e2e_setup changes the directory
+source "$here/lib.sh"
 
 e2e_setup
 e2e_start_window_manager
-source "$(dirname "$0")/held_click_rounds.sh"
+source "$here/held_click_rounds.sh"
