@@ -9,12 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "bridge/play_request.hpp"
 #include "bridge/player/engine/core_locator.hpp"
 #include "bridge/player/picture_files.hpp"
+#include "support/archive_maker.hpp"
 #include "support/nirk_run.hpp"
 #include "support/temp_folder.hpp"
 
@@ -687,6 +689,43 @@ TEST_F(PlayerHeadless, AGameThatNeverWritesItsSaveMakesNoFile) {
   const Played played = play("plain", {}, 10);
   EXPECT_EQ(played.run.status, 0);
   EXPECT_FALSE(fs::exists(temp_ / "plain.sav"));
+}
+
+// --- A zipped ROM --------------------------------------------------------------
+
+// A typed name finds the .7z beside the plain ROMs, which plays its first ROM
+// by name as the ROM itself would (the tone ROM's tone on the left), said as
+// for a pattern; a broken one is refused with its line.
+TEST_F(PlayerHeadless, AnArchivesFirstRomPlaysAsTheRomItself) {
+  const fs::path made = temp_ / "made.gb";
+  vanto::testing::makeTestRom(made, "tone");
+  std::ifstream in(made, std::ios::binary);
+  const vanto::testing::Bytes tone((std::istreambuf_iterator<char>(in)),
+                                   std::istreambuf_iterator<char>());
+  fs::remove(made);
+  const vanto::testing::Bytes archive = vanto::testing::makeArchive(
+      vanto::testing::ArchiveKind::SevenZip,
+      {{"zz.gb", vanto::testing::Bytes(400, 0)}, {"Tom.gb", tone}, {"leia-me.txt", {1, 2, 3}}});
+  std::ofstream(temp_ / "Tons.7z", std::ios::binary)
+      .write(reinterpret_cast<const char*>(archive.data()),
+             static_cast<std::streamsize>(archive.size()));
+
+  const Played played = playRom(temp_ / "TONS", {});
+  EXPECT_EQ(played.run.status, 0) << played.run.output;
+  EXPECT_EQ(played.run.output,
+            "ROM escolhida: Tons.7z\nROM escolhida em Tons.7z: Tom.gb\nTambém servem: zz.gb\n");
+  ASSERT_TRUE(played.sound);
+  EXPECT_GT(acLevel(played.sound->left, kSettled), kLoud);
+  EXPECT_LT(acLevel(played.sound->right, kSettled), kStill);
+
+  const vanto::testing::Bytes cut(archive.begin(), archive.begin() + 40);
+  std::ofstream(temp_ / "Tons.7z", std::ios::binary)
+      .write(reinterpret_cast<const char*>(cut.data()), static_cast<std::streamsize>(cut.size()));
+  const Played broken = playRom(temp_ / "Tons.7z", {});
+  EXPECT_EQ(broken.run.status, 1);
+  EXPECT_EQ(broken.run.output,
+            "O arquivo compactado está danificado ou não é um .zip, .7z ou .gz: " +
+                (temp_ / "Tons.7z").string() + "\n");
 }
 
 }  // namespace
