@@ -189,8 +189,9 @@ class GameSession final : public WindowedGame {
   std::vector<std::string> takeMessages() override;
   int exitStatus() const override;
 
-  // The benchmarks' switch: whether refreshes keep their states for the
-  // way back (they do from the start), and the bytes the kept ones take.
+  // Whether refreshes keep their states for the way back (they do from the
+  // start; the headless run, which has no way back, and the benchmarks turn
+  // it off), and the bytes the kept ones take.
   void keepRewind(bool kept);
   std::size_t rewindBytes() const;
 

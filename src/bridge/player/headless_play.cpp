@@ -90,6 +90,9 @@ class WavStream {
 }  // namespace
 
 int playHeadless(GameSession& game, const HeadlessRun& run) {
+  // A run without a window has no key to go back in time with: it keeps no
+  // state of its refreshes, which would cost more than the game itself.
+  game.keepRewind(false);
   std::optional<WavStream> wav;
   int status = 0;
   if (!run.wavFile.empty()) {
