@@ -41,7 +41,9 @@ class PlayerRomRefusal : public ::testing::TestWithParam<RomRefusal> {
 TEST_P(PlayerRomRefusal, SaysWhatStandsAtTheName) {
   const RomRefusal& c = GetParam();
   const std::string prepare = c.prepare;
-  if (prepare == "fifo") ASSERT_EQ(::mkfifo((temp_ / c.rom).c_str(), 0600), 0);
+  if (prepare == "fifo") {
+    ASSERT_EQ(::mkfifo((temp_ / c.rom).c_str(), 0600), 0);
+  }
   if (prepare == "loop") fs::create_symlink(c.rom, temp_ / c.rom);
   const vanto::testing::NirkRun run =
       vanto::testing::runNirkAlone(temp_.path(), {"--headless", "1", c.rom}, {});
