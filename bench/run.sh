@@ -19,7 +19,7 @@ probe="$build/bench/window_probe"
 vanto="$build/vanto"
 nirk="$build/bin/nirk"
 for program in "$probe" "$vanto" "$nirk" "$build/bench/bench_raster" "$build/bench/bench_console" \
-  "$build/bench/bench_scaler" "$build/bench/rewind_probe"; do
+  "$build/bench/bench_scaler" "$build/bench/rewind_probe" "$build/bench/background_probe"; do
   [ -x "$program" ] || { echo "bench: $program is missing (make bench builds it)" >&2; exit 1; }
 done
 
@@ -193,6 +193,13 @@ for _ in $(seq "$runs"); do
   "$build/bench/rewind_probe" "$build/test-helpers/make_test_rom" "$work" 2>/dev/null >>"$figures" || true
 done
 
+# --- A background file before the game starts: an animation of 200 frames of
+# 4096 x 4096, and pictures of 4096 x 4096 flat and of noise.
+note "background files at the size limit (background_probe), $runs runs"
+for _ in $(seq "$runs"); do
+  "$build/bench/background_probe" "$work" 2>/dev/null >>"$figures" || true
+done
+
 # --- A key in the game's window to the core, seven presses a run.
 note "a key to the core, $runs runs of 7 presses"
 for _ in $(seq "$runs"); do
@@ -301,6 +308,10 @@ for core in mgba gambatte; do
   row "way back kept, RSS added for 30 s, MB ($core)" "rewind.$core.rss_extra_mb" \
     "ring: $(value "rewind.$core.ring_mb") MB" 10 "<= 10 MB"
   row "  no states kept: the ring's MB ($core)" "rewind.$core.off_ring_mb" "as a core without states" 0 "nothing"
+done
+for kind in gif_200_frames png_flat png_noise; do
+  row "background $kind, ms to read" "background.$kind.ms" "4096 x 4096" 500 "<= 0.5 s"
+  row "background $kind, RSS MB" "background.$kind.rss_mb" "the whole process" 64 "<= 64 MB"
 done
 
 echo
