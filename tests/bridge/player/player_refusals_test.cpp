@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,24 +80,41 @@ TEST(PlayerRomNames, ARomNamedLikeAnOptionIsPlayed) {
   }
 }
 
-// A state slot that is a folder is said to be one, loading and saving.
-TEST(PlayerStateRefusals, AStateThatIsAFolderIsSaidToBeOne) {
+// A state slot that is a folder or a FIFO is said to be so, loading and saving,
+// at once (a FIFO never waits for a writer), and stays as it was.
+TEST(PlayerStateRefusals, AStateThatIsNoRegularFileIsSaidToBeSo) {
   if (!vanto::testing::foundCore()) GTEST_SKIP() << "no Game Boy core found";
-  vanto::testing::TempFolder temp;
-  vanto::testing::makeTestRom(temp / "Quest.gb", "save");
-  fs::create_directory(temp / "Quest.ss1");
-  nirk::player::Opening opening =
-      nirk::player::GameSession::open(nirk::readPlayRequest({(temp / "Quest.gb").string()}));
-  ASSERT_TRUE(opening.session) << opening.error;
-  nirk::player::GameSession& game = *opening.session;
-  game.takeMessages();
-  EXPECT_FALSE(game.loadState(1));
-  EXPECT_EQ(game.takeMessages(), std::vector<std::string>{"Não foi possível carregar o estado 1: "
-                                                          "É uma pasta, não um arquivo"});
-  EXPECT_FALSE(game.saveState(1));
-  EXPECT_EQ(game.takeMessages(), std::vector<std::string>{"Não foi possível salvar o estado 1: "
-                                                          "É uma pasta, não um arquivo"});
-  EXPECT_TRUE(fs::is_directory(temp / "Quest.ss1"));
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); },
+       "É uma pasta, não um arquivo"},
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+       "Não é um arquivo comum"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    vanto::testing::TempFolder temp;
+    vanto::testing::makeTestRom(temp / "Quest.gb", "save");
+    c.make(temp / "Quest.ss1");
+    const fs::file_type type = fs::symlink_status(temp / "Quest.ss1").type();
+    nirk::player::Opening opening =
+        nirk::player::GameSession::open(nirk::readPlayRequest({(temp / "Quest.gb").string()}));
+    ASSERT_TRUE(opening.session) << opening.error;
+    nirk::player::GameSession& game = *opening.session;
+    game.takeMessages();
+    EXPECT_FALSE(game.loadState(1));
+    EXPECT_EQ(
+        game.takeMessages(),
+        std::vector<std::string>{std::string("Não foi possível carregar o estado 1: ") + c.reason});
+    EXPECT_FALSE(game.saveState(1));
+    EXPECT_EQ(
+        game.takeMessages(),
+        std::vector<std::string>{std::string("Não foi possível salvar o estado 1: ") + c.reason});
+    EXPECT_EQ(fs::symlink_status(temp / "Quest.ss1").type(), type);
+  }
 }
 
 // The reasons a file operation of the player meets are words, not numbers.
