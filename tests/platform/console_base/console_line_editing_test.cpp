@@ -45,35 +45,6 @@ class LineEditing : public ::testing::Test {
   HeadlessConsole console;
 };
 
-struct KeyPathCase {
-  const char* name;
-  const char* keys;
-  const char* line;  // what inputLine answers
-  const char* echo;  // row 4 from column 2, after the prompt "P "
-};
-
-class EditingKeyPaths : public LineEditing, public ::testing::WithParamInterface<KeyPathCase> {};
-
-TEST_P(EditingKeyPaths, GiveTheLineAndItsEcho) {
-  EXPECT_EQ(enter(GetParam().keys), cp850::fromUtf8(GetParam().line));
-  EXPECT_EQ(row(4, 2, 12), cp850::fromUtf8(GetParam().echo));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Console, EditingKeyPaths,
-    ::testing::Values(
-        KeyPathCase{"LeftThenTyping", "abc<Left><Left>X", "aXbc", "P aXbc      "},
-        KeyPathCase{"RightBackToTheEnd", "abc<Left><Left><Right><Right>X", "abcX", "P abcX      "},
-        KeyPathCase{"HomeThenTyping", "MELDAX<Home>Z", "ZMELDAX", "P ZMELDAX   "},
-        KeyPathCase{"EndAfterHome", "abc<Home><End>d", "abcd", "P abcd      "},
-        KeyPathCase{"DeleteWipesTheCellLeftOver", "abcd<Home><Del><Del>", "cd", "P cd        "},
-        KeyPathCase{"BackspaceInTheMiddle", "abcd<Left><BS>", "abd", "P abd       "},
-        KeyPathCase{"InsertThenOverwriting", "abcd<Home><Ins>XY", "XYcd", "P XYcd      "},
-        KeyPathCase{"EscapeWipesTheWholeEcho", "abcdef<Esc>gh", "gh", "P gh        "},
-        KeyPathCase{"EnterWithTheCursorInside", "abc<Home>", "abc", "P abc       "},
-        KeyPathCase{"AccentedLetters", "ação<Home><Del>", "ção", "P ção       "}),
-    [](const auto& info) { return std::string(info.param.name); });
-
 TEST_F(LineEditing, TheCursorTheWindowShowsFollowsTheEditingKeys) {
   console.locate(4, 2);
   press("abcd<Left><Left>");
@@ -91,17 +62,33 @@ TEST_F(LineEditing, TheCursorTheWindowShowsFollowsTheEditingKeys) {
   EXPECT_TRUE(console.lastTypingCursor()->overwrite);
 }
 
-// Lines whose echo crosses a row's end, and one that runs past the last row.
-class EchoAcrossRows : public LineEditing,
-                       public ::testing::WithParamInterface<testing::TypedLine> {};
+// Typed lines: what comes back, and what the echo leaves on the screen, also
+// where it crosses a row's end or runs past the last row.
+class TypedLines : public LineEditing, public ::testing::WithParamInterface<testing::TypedLine> {};
 
-TEST_P(EchoAcrossRows, GivesTheLineItsEchoAndTheCursor) {
+TEST_P(TypedLines, GiveTheLineItsEchoAndTheCursor) {
   testing::expectTypedLine(console, GetParam());
 }
 
+// A line of the editing keys at the prompt "P " at row 4, column 2; `echo` is
+// that row's 12 cells from column 2.
+TypedLine atPromptP(const char* name, const char* keys, const char* line, const char* echo) {
+  return TypedLine(name, 4, 2, keys, line).withPrompt("P ").shows(4, 2, echo);
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Console, EchoAcrossRows,
+    Console, TypedLines,
     ::testing::Values(
+        atPromptP("LeftThenTyping", "abc<Left><Left>X", "aXbc", "P aXbc      "),
+        atPromptP("RightBackToTheEnd", "abc<Left><Left><Right><Right>X", "abcX", "P abcX      "),
+        atPromptP("HomeThenTyping", "MELDAX<Home>Z", "ZMELDAX", "P ZMELDAX   "),
+        atPromptP("EndAfterHome", "abc<Home><End>d", "abcd", "P abcd      "),
+        atPromptP("DeleteWipesTheCellLeftOver", "abcd<Home><Del><Del>", "cd", "P cd        "),
+        atPromptP("BackspaceInTheMiddle", "abcd<Left><BS>", "abd", "P abd       "),
+        atPromptP("InsertThenOverwriting", "abcd<Home><Ins>XY", "XYcd", "P XYcd      "),
+        atPromptP("EscapeWipesTheWholeEcho", "abcdef<Esc>gh", "gh", "P gh        "),
+        atPromptP("EnterWithTheCursorInside", "abc<Home>", "abc", "P abc       "),
+        atPromptP("AccentedLetters", "ação<Home><Del>", "ção", "P ção       "),
         TypedLine("InsertingPushesTheEchoOn", 6, 77, "abcdef<Home>X", "Xabcdef")
             .shows(6, 77, "Xabc")
             .shows(7, 1, "def ")
@@ -117,7 +104,27 @@ INSTANTIATE_TEST_SUITE_P(
         TypedLine("BelowTheLastRowItScrollsAndCanStillBeEdited", 30, 78, "abcd<Home><Del>X<End>e",
                   "Xbcde")
             .shows(28, 78, "Xbc")
-            .shows(29, 1, "de ")),
+            .shows(29, 1, "de "),
+        // a..f fill columns 75-80, g and h wrap
+        TypedLine("BackspaceAlsoAcrossAWrappedRow", 6, 75, "abcdefgh<BS><BS><BS>X", "abcdeX")
+            .shows(6, 75, "abcdeX")
+            .shows(7, 1, "   ")
+            .cursorAt(7, 1),
+        TypedLine("BackspaceStopsAtThePrompt", 3, 1, "<BS>a<BS><BS>b", "b")
+            .withPrompt("P")
+            .shows(3, 1, "Pb "),
+        TypedLine("CharactersTheCodePageCannotHoldAreRefused", 1, 1, "a€b✓c", "abc")
+            .shows(1, 1, "abc "),
+        TypedLine("BlanksAreKept", 1, 1, "  ação Ü ", "  ação Ü "),
+        TypedLine("AnEmptyLine", 1, 1, "", ""),
+        TypedLine("ControlAndSpecialKeysAreNotEchoed", 1, 1, "<Esc><Tab><Up>q", "q")
+            .shows(1, 1, "q "),
+        // d goes below row 30: one scroll
+        TypedLine("ALongEntryScrollsAndStillErasesBackAcrossTheWrap", 30, 78, "abcd<BS><BS><BS>Z",
+                  "aZ")
+            .shows(29, 78, "aZ ")
+            .shows(30, 1, "  ")
+            .cursorAt(30, 1)),
     testing::typedLineName);
 
 TEST_F(LineEditing, APromptThatFillsItsRowStartsTheEchoOnTheNext) {

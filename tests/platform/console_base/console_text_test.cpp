@@ -1,5 +1,6 @@
 // The text services of the raster console: cells, wrap, scroll, the column-80
-// rule of printLine, and typed lines with their echo.
+// rule of printLine, and the prompts and colour of typed lines (what the keys do
+// to a line is in console_line_editing_test.cpp).
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,12 @@
 #include "platform/headless/headless_console.hpp"
 #include "platform/text/cp850.hpp"
 #include "support/cell_reader.hpp"
-#include "support/typed_line.hpp"
 
 namespace vanto {
 namespace {
 
 using testing::cellColour;
 using testing::screenText;
-using testing::TypedLine;
 
 class ConsoleText : public ::testing::Test {
  protected:
@@ -164,38 +163,6 @@ TEST_F(ConsoleText, EchoIsInTheCurrentColour) {
   console.inputLine("", PromptForm::A);
   EXPECT_EQ(cellColour(console.raster(), 1, 1), 2);
 }
-
-// Typed lines: what comes back, and what the echo leaves on the screen.
-class TypedLines : public ConsoleText, public ::testing::WithParamInterface<testing::TypedLine> {};
-
-TEST_P(TypedLines, GiveTheLineAndItsEcho) {
-  testing::expectTypedLine(console, GetParam());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Console, TypedLines,
-    ::testing::Values(
-        // a..f fill columns 75-80, g and h wrap
-        TypedLine("BackspaceAlsoAcrossAWrappedRow", 6, 75, "abcdefgh<BS><BS><BS>X", "abcdeX")
-            .shows(6, 75, "abcdeX")
-            .shows(7, 1, "   ")
-            .cursorAt(7, 1),
-        TypedLine("BackspaceStopsAtThePrompt", 3, 1, "<BS>a<BS><BS>b", "b")
-            .withPrompt("P")
-            .shows(3, 1, "Pb "),
-        TypedLine("CharactersTheCodePageCannotHoldAreRefused", 1, 1, "a€b✓c", "abc")
-            .shows(1, 1, "abc "),
-        TypedLine("BlanksAreKept", 1, 1, "  ação Ü ", "  ação Ü "),
-        TypedLine("AnEmptyLine", 1, 1, "", ""),
-        TypedLine("ControlAndSpecialKeysAreNotEchoed", 1, 1, "<Esc><Tab><Up>q", "q")
-            .shows(1, 1, "q "),
-        // d goes below row 30: one scroll
-        TypedLine("ALongEntryScrollsAndStillErasesBackAcrossTheWrap", 30, 78, "abcd<BS><BS><BS>Z",
-                  "aZ")
-            .shows(29, 78, "aZ ")
-            .shows(30, 1, "  ")
-            .cursorAt(30, 1)),
-    testing::typedLineName);
 
 TEST_F(ConsoleText, AnUnscriptedLineEndsTheTest) {
   console.queueKeys("abc");
