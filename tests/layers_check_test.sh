@@ -78,6 +78,7 @@ bridge/player/window/window_view.cpp|#include "bridge/player/game_session.hpp"|p
 bridge/player/window/window_view.cpp|#include <SDL.h>|pass
 bridge/player/window/window_view.cpp|#include "platform/sdl/sdl_window.hpp"|fail
 bridge/player/window/window_view.cpp|#include "platform/raster/raster.hpp"|fail
+bridge/player/window/window_view.cpp|#include "platform/raster/font.hpp"|pass
 bridge/player/window/window_view.cpp|#include <X11/Xlib.h>|fail
 bridge/player/window/window_view.cpp|#include "bridge/player/engine/game_core.hpp"|pass
 bridge/player/game_session.cpp|#include "bridge/player/engine/game_core.hpp"|pass

@@ -195,19 +195,8 @@ PixelRect scaleFrame(const FrameView& frame, PixelRect part, PixelRect place,
 
 PixelRect scaleFrameWithLook(const FrameView& frame, PixelRect part, PixelRect place,
                              const ScaleTarget& target, PixelLook look) {
-  // The frame's own rows, read in place.
-  class HeldRows final : public FrameRows {
-   public:
-    explicit HeldRows(const FrameView& frame) : frame_(frame) {}
-    const std::uint32_t* row(int y, int left, int) override {
-      return frame_.pixels + static_cast<std::ptrdiff_t>(y) * frame_.width + left;
-    }
-
-   private:
-    const FrameView& frame_;
-  };
   if (frame.width <= 0 || frame.height <= 0) return {};
-  HeldRows rows(frame);
+  FrameViewRows rows(frame);
   return scaleRows(rows, frame.width, frame.height, part, place, target, look);
 }
 

@@ -5,6 +5,7 @@
 // at a whole factor every frame pixel becomes a sharp square block; the target
 // outside the frame's place is black bars.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace media {
@@ -57,6 +58,18 @@ enum class PixelLook { Blocks, DotMatrix };
 // The factor from which the dot-matrix look shows: below it the line would
 // take a third of the picture or more.
 inline constexpr int kDotMatrixLeastFactor = 3;
+
+// The rows of a frame held whole in the target's format, read in place.
+class FrameViewRows final : public FrameRows {
+ public:
+  explicit FrameViewRows(const FrameView& frame) : frame_(frame) {}
+  const std::uint32_t* row(int y, int left, int /*right*/) override {
+    return frame_.pixels + static_cast<std::ptrdiff_t>(y) * frame_.width + left;
+  }
+
+ private:
+  FrameView frame_;
+};
 
 // Copies the part of the frame (frame pixels) to where it lies when the whole
 // frame, `frameWidth` x `frameHeight`, is placed at `place` (target pixels),

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/sdl/wall_clock.hpp"
+#include "platform/media/wall_clock.hpp"
 
 namespace vanto {
 
@@ -91,7 +91,7 @@ void SdlTonePlayer::fillCallback(void* self, std::uint8_t* stream, int bytes) {
   // SDL holds the device's lock while it calls this.
   auto& player = *static_cast<SdlTonePlayer*>(self);
   player.timeline_->fill(reinterpret_cast<std::int16_t*>(stream),
-                         bytes / static_cast<int>(sizeof(std::int16_t)), wallSeconds());
+                         bytes / static_cast<int>(sizeof(std::int16_t)), media::wallSeconds());
 }
 
 }  // namespace vanto

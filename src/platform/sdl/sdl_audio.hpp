@@ -29,7 +29,7 @@ class SdlTonePlayer {
   void close();
 
   // A tone of freqHz for `lengthSeconds` that starts at `atConsoleSeconds`, at
-  // wall time `nowWallSeconds` (wall_clock.hpp). Takes the device when it is not
+  // wall time `nowWallSeconds` (media/wall_clock.hpp). Takes the device when it is not
   // held.
   void play(double atConsoleSeconds, double freqHz, double lengthSeconds, double nowWallSeconds);
   // Lets go of the device once it has played kQuietSeconds of silence after the

@@ -9,6 +9,8 @@
 #include "platform/keys.hpp"
 #include "platform/media/sdl_library.hpp"
 #include "platform/media/stop_signals.hpp"
+#include "platform/media/wall_clock.hpp"
+#include "platform/media/window_events.hpp"
 #include "platform/sdl/console_pacer.hpp"
 #include "platform/sdl/device_arrivals.hpp"
 #include "platform/sdl/sdl_audio.hpp"
@@ -17,7 +19,6 @@
 #include "platform/sdl/sdl_pointer.hpp"
 #include "platform/sdl/sdl_window.hpp"
 #include "platform/sdl/wake_plan.hpp"
-#include "platform/sdl/wall_clock.hpp"
 #include "platform/text/utf8.hpp"
 
 namespace vanto {
@@ -54,7 +55,7 @@ struct SdlConsole::Parts {
               }
             }),
         wakePlan(window.refreshPeriod()),
-        pacer(0.0, wallSeconds()) {}
+        pacer(0.0, media::wallSeconds()) {}
 
   bool pump() { return events.pump(); }
 
@@ -73,7 +74,7 @@ struct SdlConsole::Parts {
     }
     state.controllersOpen = pointer.controllersOpen();
     if (std::optional<double> look = tones.nextQuietLookWallSeconds()) {
-      state.soundLook = wallTimeAt(*look);
+      state.soundLook = media::wallTimeAt(*look);
     }
     state.until = until;
     const bool came = events.sleepUntilInput(wakePlan.wakeAt(state));
@@ -85,7 +86,7 @@ struct SdlConsole::Parts {
   // is let go of.
   void present() {
     window.presentIfDue(raster, touched);
-    tones.letGoWhenQuiet(wallSeconds());
+    tones.letGoWhenQuiet(media::wallSeconds());
   }
 
   // Sleeps while the console clock at `consoleSeconds` is ahead of its pace,
@@ -94,7 +95,7 @@ struct SdlConsole::Parts {
     for (;;) {
       pump();
       present();
-      double now = wallSeconds();
+      double now = media::wallSeconds();
       double wake =
           pacer.wakeAt(consoleSeconds, now, tones.soundDueWallSeconds(consoleSeconds, now));
       if (wake <= now) return;
@@ -106,27 +107,11 @@ struct SdlConsole::Parts {
   }
 
   void handle(const SDL_Event& event) {
+    if (window.handle(event) == media::WindowEventMeaning::Close) {
+      closeRequested = true;
+      return;
+    }
     switch (event.type) {
-      case SDL_QUIT:
-        closeRequested = true;
-        break;
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_CLOSE:
-            closeRequested = true;
-            break;
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_RESIZED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_RESTORED:
-            window.invalidate();
-            break;
-          default:
-            break;
-        }
-        break;
       case SDL_KEYDOWN:
         handleKeyDown(event);
         break;
@@ -254,7 +239,7 @@ std::optional<char32_t> SdlConsole::nextKey(bool wait) {
 
 void SdlConsole::startTone(double atConsoleSeconds, float freqHz, double lengthSeconds) {
   parts_->pump();
-  parts_->tones.play(atConsoleSeconds, freqHz, lengthSeconds, wallSeconds());
+  parts_->tones.play(atConsoleSeconds, freqHz, lengthSeconds, media::wallSeconds());
 }
 
 void SdlConsole::childStarting() {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/sdl/wall_clock.hpp"
+#include "platform/media/wall_clock.hpp"
 
 namespace vanto {
 
@@ -119,7 +119,7 @@ void SdlPointer::mouseMoved(int windowX, int windowY) {
 }
 
 bool SdlPointer::glide() {
-  const double now = wallSeconds();
+  const double now = media::wallSeconds();
   double elapsed = lastGlideWallSeconds_ < 0 ? 0.0 : now - lastGlideWallSeconds_;
   lastGlideWallSeconds_ = now;
   PointerGlide::Move move = glide_.step(gamepads_.push(), elapsed);

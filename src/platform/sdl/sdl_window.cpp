@@ -11,7 +11,6 @@
 
 #include "platform/console.hpp"
 #include "platform/media/changed_part.hpp"
-#include "platform/media/window_surface.hpp"
 #include "platform/raster/font.hpp"
 #include "platform/raster/shapes.hpp"
 #include "platform/sdl/window_icon.hpp"
@@ -24,17 +23,24 @@ namespace {
 // often, so that no way of drawing can leave the window behind for long.
 constexpr std::chrono::milliseconds kUntouchedCompare{500};
 
-// Where the window opens: the one rule for windows that show a frame, on the
-// first display's usable area.
-media::WindowPlacement startPlacement(const media::Display& display) {
-  return media::placeWindow(display.usableArea(), kRasterFrame);
-}
-
 // The display opened for the window, with the reason in the program's own error
 // where there is none.
 media::Display openDisplay() {
   try {
     return media::Display(media::Display::ScreenSaver::Allowed);
+  } catch (const media::DisplayError& error) {
+    throw PlatformError{error.what()};
+  }
+}
+
+// The window, opened hidden by the one rule for windows that show a frame, to
+// be finished before it shows.
+media::FrameWindow openWindow(const media::Display& display) {
+  // A click that brings the window to the front is a click on the screen too.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  try {
+    return media::FrameWindow(
+        display, {.title = "Vanto", .frame = kRasterFrame, .smallestDivisor = 4, .hidden = true});
   } catch (const media::DisplayError& error) {
     throw PlatformError{error.what()};
   }
@@ -62,55 +68,42 @@ void setWindowIcon(SDL_Window* window) {
 
 SdlWindow::SdlWindow()
     : display_(openDisplay()),
+      frame_(openWindow(display_)),
       shown_(Raster::kWidth * Raster::kHeight, 0),
-      frame_(Raster::kWidth * Raster::kHeight, 0) {
-  // A click that brings the window to the front is a click on the screen too.
-  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  const media::WindowPlacement start = startPlacement(display_);
-  window_ = SDL_CreateWindow("Vanto", start.area.x, start.area.y, start.area.width,
-                             start.area.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
-  if (!window_) {
-    throw PlatformError{"não foi possível abrir uma janela no display " + media::displayName() +
-                        ": " + SDL_GetError()};
-  }
-  setWindowIcon(window_);
+      picture_(Raster::kWidth * Raster::kHeight, 0) {
+  setWindowIcon(frame_.sdlWindow());
   // A renderer only when the user names one, or when the window surface is not
   // one 32-bit pixel a pixel, which the window does not draw itself.
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  SDL_Surface* surface = driver && *driver ? nullptr : SDL_GetWindowSurface(window_);
+  const SDL_PixelFormat* format = driver && *driver ? nullptr : frame_.surfaceFormat();
   bool ready = false;
-  if (surface && surface->format->BytesPerPixel == 4) {
+  if (format) {
     for (std::size_t i = 0; i < colours_.size(); ++i) {
-      const std::uint32_t rgb = kPalette[i];
-      colours_[i] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+      colours_[i] = media::FrameWindow::pixelOf(format, kPalette[i]);
     }
     ready = true;
   } else {
     ready = openRenderer();
   }
   if (!ready) {
-    std::string reason = SDL_GetError();
-    SDL_DestroyWindow(window_);
     throw PlatformError{"não foi possível desenhar numa janela no display " + media::displayName() +
-                        ": " + reason};
+                        ": " + SDL_GetError()};
   }
-  SDL_SetWindowMinimumSize(window_, Raster::kWidth / 4, Raster::kHeight / 4);
 
   refresh_ = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
       std::chrono::duration<double>(1.0 / display_.refreshRate()));
 
-  native_.emplace(window_);
-  updateArea();
-
-  SDL_ShowWindow(window_);
+  frame_.showOnScreen();
   SDL_StartTextInput();
   lastLook_ = std::chrono::steady_clock::now() - refresh_;
 }
 
 bool SdlWindow::openRenderer() {
-  renderer_ = SDL_CreateRenderer(window_, -1, 0);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Window* window = frame_.sdlWindow();
+  renderer_ = SDL_CreateRenderer(window, -1, 0);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) return false;
+  frame_.rendererMade();
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                Raster::kWidth, Raster::kHeight);
   if (!texture_) {
@@ -126,7 +119,6 @@ bool SdlWindow::openRenderer() {
 SdlWindow::~SdlWindow() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  SDL_DestroyWindow(window_);
 }
 
 std::chrono::nanoseconds SdlWindow::timeUntilDue() const {
@@ -197,7 +189,7 @@ void SdlWindow::setTextCursor(std::optional<TypingCursor> cursor) {
 }
 
 bool SdlWindow::owesFrame(const Raster& raster, bool& touched) const {
-  if (stale_) return true;
+  if (owesWhole()) return true;
   if (!touched) return false;
   touched = std::memcmp(shown_.data(), raster.data(), shown_.size()) != 0;
   return touched;
@@ -210,7 +202,7 @@ bool SdlWindow::presentIfDue(const Raster& raster, bool& touched) {
   lastLook_ = now;
   bool mayHaveChanged = touched;
   touched = false;
-  if (!stale_) {
+  if (!owesWhole()) {
     if (!mayHaveChanged && now - lastCompare_ < kUntouchedCompare) return false;
     lastCompare_ = now;
     if (std::memcmp(shown_.data(), raster.data(), shown_.size()) == 0) return false;
@@ -228,15 +220,17 @@ constexpr PixelRect kWholeRaster{0, 0, Raster::kWidth, Raster::kHeight};
 void SdlWindow::compose(const Raster& raster, PixelRect part) {
   for (int y = part.y; y < part.y + part.height; ++y) {
     const std::uint8_t* source = raster.data() + y * Raster::kWidth;
-    std::uint32_t* row = frame_.data() + y * Raster::kWidth;
+    std::uint32_t* row = picture_.data() + y * Raster::kWidth;
     for (int x = part.x; x < part.x + part.width; ++x) row[x] = colours_[source[x] & 15];
   }
-  if (overlay_) drawOverlayText(frame_.data(), colours_, *overlay_);
-  if (cursor_) drawTextCursor(frame_.data(), colours_, *cursor_);
+  if (overlay_) drawOverlayText(picture_.data(), colours_, *overlay_);
+  if (cursor_) drawTextCursor(picture_.data(), colours_, *cursor_);
 }
 
 void SdlWindow::present(const Raster& raster) {
-  const bool whole = stale_;
+  // A renderer of its own paints the whole window each time; the frame window
+  // learns that it has.
+  const bool whole = stale_ || (renderer_ ? frame_.takeOwedWhole() : frame_.owesWhole());
   const PixelRect part =
       whole ? kWholeRaster
             : media::changedPart(shown_.data(), raster.data(), Raster::kWidth, Raster::kHeight);
@@ -248,38 +242,20 @@ void SdlWindow::present(const Raster& raster) {
   if (renderer_) {
     showWithRenderer(part);
   } else {
-    showOnSurface(whole ? PixelRect{} : part);
+    media::FrameViewRows rows({picture_.data(), Raster::kWidth, Raster::kHeight});
+    frame_.show(rows, whole ? std::nullopt : std::optional<PixelRect>(part));
   }
   talked_ = true;
   lastLook_ = std::chrono::steady_clock::now();
 }
 
-// `part` empty: the whole window, bars and all.
-void SdlWindow::showOnSurface(PixelRect part) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface || SDL_LockSurface(surface) != 0) {
-    stale_ = true;
-    return;
-  }
-  const PixelRect target = placementInOutput(surface->w, surface->h);
-  const media::ScaleTarget pixels{static_cast<std::uint32_t*>(surface->pixels), surface->pitch,
-                                  surface->w, surface->h};
-  const bool whole = part.empty();
-  if (whole) media::fillBars(target, pixels, colours_[0]);
-  const PixelRect written = media::scaleFrame({frame_.data(), Raster::kWidth, Raster::kHeight},
-                                              whole ? kWholeRaster : part, target, pixels);
-  SDL_UnlockSurface(surface);
-  // A surface the window's resizing made stale is got anew and filled whole.
-  if (!media::sendSurface(window_, whole, written)) stale_ = true;
-}
-
 void SdlWindow::showWithRenderer(PixelRect part) {
   const SDL_Rect rect{part.x, part.y, part.width, part.height};
-  SDL_UpdateTexture(texture_, &rect, frame_.data() + part.y * Raster::kWidth + part.x,
+  SDL_UpdateTexture(texture_, &rect, picture_.data() + part.y * Raster::kWidth + part.x,
                     Raster::kWidth * static_cast<int>(sizeof(std::uint32_t)));
   int outputWidth = 0, outputHeight = 0;
   SDL_GetRendererOutputSize(renderer_, &outputWidth, &outputHeight);
-  const PixelRect place = placementInOutput(outputWidth, outputHeight);
+  const PixelRect place = frame_.placementInOutput(outputWidth, outputHeight);
   const SDL_Rect target{place.x, place.y, place.width, place.height};
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
@@ -287,52 +263,20 @@ void SdlWindow::showWithRenderer(PixelRect part) {
   SDL_RenderPresent(renderer_);
 }
 
-void SdlWindow::invalidate() {
-  stale_ = true;
-  updateArea();
-}
-
-// The picture shows in, and the pointer is read in, the size the display
-// server gives the window (see NativeWindow).
-void SdlWindow::updateArea() {
-  const media::NativeWindow::Size size = native_->size();
-  areaWidth_ = size.width;
-  areaHeight_ = size.height;
-}
-
 void SdlWindow::toggleFullScreen() {
-  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  invalidate();
+  frame_.toggleFullScreen();
   talked_ = true;
 }
 
 void SdlWindow::raise() {
-  SDL_ShowWindow(window_);
-  SDL_RaiseWindow(window_);
-  SDL_SetWindowInputFocus(window_);
+  frame_.showOnScreen();
+  frame_.takeFocus();
   stale_ = true;
   talked_ = true;
 }
 
-media::FramePlacement SdlWindow::placementInWindow() const {
-  return media::placeFrame(areaWidth_, areaHeight_, kRasterFrame);
-}
-
-PixelRect SdlWindow::placementInOutput(int width, int height) const {
-  int windowWidth = 0, windowHeight = 0;
-  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
-  const media::FramePlacement place = placementInWindow();
-  const double sx = windowWidth > 0 ? static_cast<double>(width) / windowWidth : 1.0;
-  const double sy = windowHeight > 0 ? static_cast<double>(height) / windowHeight : 1.0;
-  return PixelRect{static_cast<int>(std::lround(place.x * sx)),
-                   static_cast<int>(std::lround(place.y * sy)),
-                   static_cast<int>(std::lround(place.width * sx)),
-                   static_cast<int>(std::lround(place.height * sy))};
-}
-
 void SdlWindow::toRaster(int windowX, int windowY, int& rasterX, int& rasterY) const {
-  media::FramePlacement place = placementInWindow();
+  const media::FramePlacement place = frame_.placementInWindow();
   double x = std::floor((windowX - place.x) * Raster::kWidth / place.width);
   double y = std::floor((windowY - place.y) * Raster::kHeight / place.height);
   rasterX = static_cast<int>(std::clamp(x, 0.0, Raster::kWidth - 1.0));
@@ -340,17 +284,17 @@ void SdlWindow::toRaster(int windowX, int windowY, int& rasterX, int& rasterY) c
 }
 
 void SdlWindow::warpTo(int rasterX, int rasterY) {
-  media::FramePlacement place = placementInWindow();
+  const media::FramePlacement place = frame_.placementInWindow();
   rasterX = std::clamp(rasterX, 0, Raster::kWidth - 1);
   rasterY = std::clamp(rasterY, 0, Raster::kHeight - 1);
   double x = place.x + (rasterX + 0.5) * place.width / Raster::kWidth;
   double y = place.y + (rasterY + 0.5) * place.height / Raster::kHeight;
-  SDL_WarpMouseInWindow(window_, static_cast<int>(x), static_cast<int>(y));
+  SDL_WarpMouseInWindow(frame_.sdlWindow(), static_cast<int>(x), static_cast<int>(y));
   talked_ = true;
 }
 
 std::uint32_t SdlWindow::id() const {
-  return SDL_GetWindowID(window_);
+  return frame_.id();
 }
 
 }  // namespace vanto

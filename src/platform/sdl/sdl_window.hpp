@@ -1,8 +1,8 @@
 #pragma once
-// The window that shows the raster: one resizable window titled "Vanto", the
+// The window that shows the raster: media's frame window titled "Vanto", the
 // 640x480 raster scaled with sharp pixels and centred with black bars around it.
 //
-// A 16-colour picture needs no GPU: the window draws the raster itself, scaled,
+// A 16-colour picture needs no GPU: the frame window draws the raster, scaled,
 // into SDL's window surface, which SDL hands to the display as shared memory
 // (framebuffer acceleration off), and on each look it sends only the rectangle
 // that changed. Setting SDL_RENDER_DRIVER (software, opengl, ...) shows it
@@ -19,14 +19,11 @@
 #include "platform/console_base/console_device.hpp"
 #include "platform/media/display.hpp"
 #include "platform/media/frame_scaler.hpp"
-#include "platform/media/native_window.hpp"
-#include "platform/media/window_rule.hpp"
+#include "platform/media/frame_window.hpp"
 #include "platform/raster/raster.hpp"
 
-struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
-struct SDL_Surface;
 
 namespace vanto {
 
@@ -77,9 +74,8 @@ class SdlWindow {
     bool operator==(const OverlayText&) const = default;
   };
   void setOverlayText(std::optional<OverlayText> overlay);
-  // The window was uncovered or resized: the next look repaints it, at the
-  // window's size of now.
-  void invalidate();
+  // What a window event asks of the window; a repaint it asks for is taken.
+  media::WindowEventMeaning handle(const SDL_Event& event) { return frame_.handle(event); }
 
   void toggleFullScreen();
   // Brings the window to the front and gives it the keyboard focus.
@@ -97,18 +93,18 @@ class SdlWindow {
   // window has had the pointer.
   std::uint32_t heldButtons() {
     talked_ = true;
-    return native_->heldButtons();
+    return frame_.native().heldButtons();
   }
   // Hands SDL the releases of these buttons (SDL's button mask) that it never
   // heard; the next pump takes them. Answers whether they could be sent.
   bool sendReleases(std::uint32_t sdlMask) {
     talked_ = true;
-    return native_->sendReleases(sdlMask);
+    return frame_.native().sendReleases(sdlMask);
   }
 
   // The file descriptor that becomes readable when the display has events for
   // the window, or -1 where the video driver gives none.
-  int eventDescriptor() const { return native_->eventDescriptor(); }
+  int eventDescriptor() const { return frame_.eventDescriptor(); }
   // Whether the window talked to the display since the last call (presenting,
   // moving the pointer, ...): the display library may then hold events already
   // read from the descriptor.
@@ -119,33 +115,24 @@ class SdlWindow {
   }
 
  private:
-  media::FramePlacement placementInWindow() const;
-  // The placement, worked out in window coordinates where the pointer is read,
-  // carried over to an output of `width` x `height` device pixels.
-  PixelRect placementInOutput(int width, int height) const;
-  // Reads the window's size into areaWidth_ and areaHeight_.
-  void updateArea();
+  // Whether the next look shows the whole raster, bars and all.
+  bool owesWhole() const { return stale_ || frame_.owesWhole(); }
   bool openRenderer();
-  // Turns the part of the raster into frame_, with the cursor and overlay over it.
+  // Turns the part of the raster into picture_, with the cursor and overlay over it.
   void compose(const Raster& raster, PixelRect part);
-  void showOnSurface(PixelRect part);
   void showWithRenderer(PixelRect part);
 
   media::Display display_;  // first in, last out
-  SDL_Window* window_ = nullptr;
+  media::FrameWindow frame_;
   SDL_Renderer* renderer_ = nullptr;  // null when drawing into the window surface
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint8_t> shown_;          // the raster as last presented
-  std::vector<std::uint32_t> frame_;         // what the window shows, 640x480, in colours_
-  std::array<std::uint32_t, 16> colours_{};  // the palette in the frame's pixel format
+  std::vector<std::uint32_t> picture_;       // what the window shows, 640x480, in colours_
+  std::array<std::uint32_t, 16> colours_{};  // the palette in the picture's pixel format
   std::optional<TypingCursor> cursor_;
   std::optional<OverlayText> overlay_;
-  bool stale_ = true;
+  bool stale_ = true;  // the next look shows the whole raster
   bool talked_ = true;
-  std::optional<media::NativeWindow> native_;
-  // The window's size in window coordinates, as the display has it.
-  int areaWidth_ = Raster::kWidth;
-  int areaHeight_ = Raster::kHeight;
   std::chrono::steady_clock::duration refresh_;
   std::chrono::steady_clock::time_point lastLook_;
   std::chrono::steady_clock::time_point lastCompare_;

@@ -16,7 +16,7 @@
 // for its first sample, however the device's clock drifts.
 //
 // Times are named by their clock: console seconds (atConsoleSeconds) or the wall
-// clock in seconds (nowWallSeconds, wall_clock.hpp). Pure: the caller reads the
+// clock in seconds (nowWallSeconds, media/wall_clock.hpp). Pure: the caller reads the
 // clocks, and serialises calls with the device's thread.
 
 #include <cstdint>

@@ -7,22 +7,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "bridge/player/window/window_keys.hpp"
 #include "bridge/player/window/window_messages.hpp"
-#include "bridge/player/window/window_pacer.hpp"
 #include "bridge/player/window/window_pads.hpp"
 #include "bridge/player/window/window_sound.hpp"
 #include "bridge/player/window/window_view.hpp"
 #include "platform/media/display.hpp"
 #include "platform/media/display_loss.hpp"
+#include "platform/media/refresh_pacer.hpp"
 #include "platform/media/sdl_library.hpp"
 #include "platform/media/sound_device.hpp"
 #include "platform/media/stop_signals.hpp"
+#include "platform/media/wall_clock.hpp"
+#include "platform/media/window_events.hpp"
 
 namespace nirk::player {
 
@@ -47,27 +48,23 @@ constexpr const char* kDotsOffLine = "Imagem em quadrados";
 constexpr const char* kDotsTooSmallLine = "A imagem em pontos só aparece da escala 3 em diante";
 constexpr const char* kPausedTitle = " (pausa)";
 
-double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 class WindowedPlay {
  public:
   WindowedPlay(WindowedGame& game, const media::Display& display)
       : game_(game),
         view_(display, game.title(), frameOf(game.layers().under)),
-        pacer_(game.refreshRate(), wallSeconds()) {
+        pacer_(game.refreshRate(), media::wallSeconds()) {
     if (!game.controllersIgnored()) pads_.emplace();
     if (game.soundOn()) sound_.emplace(game.refreshRate());
   }
 
   void run() {
-    if (sound_ && !sound_->playing()) say(media::SoundDevice::kNoDeviceLine, wallSeconds());
+    if (sound_ && !sound_->playing()) say(media::SoundDevice::kNoDeviceLine, media::wallSeconds());
     view_.show(game_.layers(), messages_.lines());
     while (!ending_) {
       handleEvents();
       if (ending_ || media::stop_signals::stopRequested()) break;
-      const double now = wallSeconds();
+      const double now = media::wallSeconds();
       const bool ahead = runningAhead();
       if (refreshDue(now, ahead)) refresh(now, ahead);
       if (messages_.expire(now)) toShow_ = true;
@@ -172,35 +169,24 @@ class WindowedPlay {
 
   void handle(const SDL_Event& event) {
     if (pads_ && pads_->handle(event)) return;
-    switch (event.type) {
-      case SDL_QUIT:
+    switch (view_.handle(event)) {
+      case media::WindowEventMeaning::Close:
         ending_ = true;
+        return;
+      case media::WindowEventMeaning::FocusLost:
+        keys_.releaseAll();
+        return;
+      case media::WindowEventMeaning::Uncovered:
+        takeFocusOnce();
+        toShow_ = true;
+        return;
+      case media::WindowEventMeaning::Repaint:
+        toShow_ = true;
+        return;
+      case media::WindowEventMeaning::None:
         break;
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_CLOSE:
-            ending_ = true;
-            break;
-          case SDL_WINDOWEVENT_FOCUS_LOST:
-            keys_.releaseAll();
-            break;
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_EXPOSED:
-            takeFocusOnce();
-            view_.invalidate();
-            toShow_ = true;
-            break;
-          case SDL_WINDOWEVENT_RESIZED:
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_MAXIMIZED:
-          case SDL_WINDOWEVENT_RESTORED:
-            view_.invalidate();
-            toShow_ = true;
-            break;
-          default:
-            break;
-        }
-        break;
+    }
+    switch (event.type) {
       case SDL_KEYDOWN:
         keys_.pressed(event.key.keysym.sym, event.key.keysym.mod);
         if (!event.key.repeat) command(keyMeaning(event.key.keysym.sym, event.key.keysym.mod));
@@ -219,13 +205,11 @@ class WindowedPlay {
   void takeFocusOnce() {
     if (focusTaken_) return;
     focusTaken_ = true;
-    SDL_Window* window = SDL_GetWindowFromID(view_.id());
-    SDL_RaiseWindow(window);
-    SDL_SetWindowInputFocus(window);
+    view_.takeFocus();
   }
 
   void command(const KeyMeaning& meaning) {
-    const double now = wallSeconds();
+    const double now = media::wallSeconds();
     if (meaning.rewind && !game_.canRewind()) {
       say(kNoRewindLine, now);
       toShow_ = true;
@@ -310,7 +294,7 @@ class WindowedPlay {
   std::optional<WindowSound> sound_;
   KeyboardPad keys_;
   WindowMessages messages_;
-  RefreshPacer pacer_;
+  media::RefreshPacer pacer_;
   std::vector<std::int16_t> samples_;
   bool ending_ = false;
   bool paused_ = false;

@@ -17,15 +17,18 @@
 
 #include "bridge/player/game_session.hpp"
 #include "bridge/player/window/window_messages.hpp"
-#include "bridge/player/window/window_pacer.hpp"
 #include "bridge/player/window/window_sound.hpp"
+#include "platform/media/refresh_pacer.hpp"
+#include "platform/media/wall_clock.hpp"
 #include "support/temp_folder.hpp"
 
 namespace nirk::player {
 namespace {
 
+using media::wallSeconds;
+
 TEST(PlayerWindowPace, RefreshesFollowAGridThatALateWakeUpDoesNotShift) {
-  RefreshPacer pacer(50, 10.0);  // every 20 ms
+  media::RefreshPacer pacer(50, 10.0);  // every 20 ms
   EXPECT_DOUBLE_EQ(pacer.due(), 10.0);
   pacer.refreshed(10.0);
   EXPECT_DOUBLE_EQ(pacer.due(), 10.02);
@@ -92,10 +95,6 @@ class DiskSound : public testing::Test {
   vanto::testing::TempFolder folder_;
 };
 
-double wallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // One refresh's sound at 60 Hz: frame n holds n (mod 30000) on the left and its
 // negative on the right, so that a dropped or repeated frame shows.
 std::vector<std::int16_t> refreshSound(int refresh) {
@@ -115,7 +114,7 @@ TEST_F(DiskSound, AtPaceTheBuffersJoinWithoutASampleDroppedOrRepeated) {
     WindowSound sound(60);
     ASSERT_TRUE(sound.playing());
     // The window's own pace: the wall clock's grid, nudged by the queue.
-    RefreshPacer pacer(60, wallSeconds());
+    media::RefreshPacer pacer(60, wallSeconds());
     for (int refresh = 0; refresh < kRefreshes; ++refresh) {
       while (!sound.priming() && wallSeconds() < pacer.due()) {
         std::this_thread::sleep_for(std::chrono::duration<double>(pacer.due() - wallSeconds()));

@@ -1,11 +1,11 @@
 #pragma once
-// The wall clock of the window, the tones and the pointer's glide: the steady
-// clock, in seconds. The console clock (consoleSeconds) is another clock, which
-// the pacing holds to this one.
+// The wall clock of both programs' windows, tones, pointers and pacing: the
+// steady clock, in seconds. Whatever paces itself (the console's clock, a
+// game's refreshes) is held to this one.
 
 #include <chrono>
 
-namespace vanto {
+namespace media {
 
 using WallClock = std::chrono::steady_clock;
 
@@ -19,4 +19,4 @@ inline WallClock::time_point wallTimeAt(double wallSeconds) {
       std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(wallSeconds)));
 }
 
-}  // namespace vanto
+}  // namespace media

@@ -1,8 +1,8 @@
-#include "bridge/player/window/window_pacer.hpp"
+#include "platform/media/refresh_pacer.hpp"
 
 #include <algorithm>
 
-namespace nirk::player {
+namespace media {
 
 RefreshPacer::RefreshPacer(double refreshRate, double now)
     : period_(1.0 / std::max(refreshRate, 1.0)), due_(now) {}
@@ -12,4 +12,4 @@ void RefreshPacer::refreshed(double now) {
   if (now - due_ > kLagRefreshes * period_) due_ = now;
 }
 
-}  // namespace nirk::player
+}  // namespace media

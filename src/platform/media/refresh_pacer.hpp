@@ -1,5 +1,5 @@
 #pragma once
-// When the next refresh of the game is due by the wall clock: `refreshRate`
+// When the next refresh of a game is due by the wall clock: `refreshRate`
 // refreshes a second, one after the other on a fixed grid, so that waking a
 // little late does not slow the game down. A game held up for longer (the
 // machine was busy, the window was being dragged) goes on from where it is,
@@ -7,7 +7,7 @@
 //
 // Pure: the caller reads the clock, in seconds.
 
-namespace nirk::player {
+namespace media {
 
 class RefreshPacer {
  public:
@@ -30,4 +30,4 @@ class RefreshPacer {
   double due_;
 };
 
-}  // namespace nirk::player
+}  // namespace media
