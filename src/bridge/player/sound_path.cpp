@@ -12,15 +12,16 @@ float cubic(float a, float b, float c, float d, float t) {
 }
 
 // Clamped, then rounded to the nearest with halves away from nought, as
-// std::lround does, but inline: a minute of sound is 5.76 million samples.
-// The fraction is exact in a float (the whole part has fewer bits than the
-// value), so the result is the same as lround's for every value.
+// std::lround does, but inline and without a branch on the fraction, which is
+// as good as random in sound: a minute of it is 5.76 million samples. The
+// whole part fits an int and the fraction is exact in a float, so the result
+// is lround's for every value.
 std::int16_t saturate(float value) {
   const float clamped = std::clamp(value, -32768.0f, 32767.0f);
-  const float whole = std::trunc(clamped);
-  const float fraction = clamped - whole;
-  const float rounded = whole + (fraction >= 0.5f ? 1.0f : fraction <= -0.5f ? -1.0f : 0.0f);
-  return static_cast<std::int16_t>(rounded);
+  const int whole = static_cast<int>(clamped);
+  const float fraction = clamped - static_cast<float>(whole);
+  return static_cast<std::int16_t>(whole + static_cast<int>(fraction >= 0.5f) -
+                                   static_cast<int>(fraction <= -0.5f));
 }
 
 }  // namespace
