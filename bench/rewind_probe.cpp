@@ -2,7 +2,8 @@
 // 30 s the ring keeps and a second more, once keeping its states and once not,
 // side by side in processes of their own. Prints "NAME VALUE" lines for
 // bench/run.sh: the CPU with the ring against without, the memory it adds and
-// the bytes it holds, for each core (NIRK_CORE_PATH names a folder with that
+// the bytes it holds, and a step of the way back's CPU against a refresh's
+// without the ring, for each core (NIRK_CORE_PATH names a folder with that
 // core alone).
 //
 //   rewind_probe MAKE_TEST_ROM WORK_DIR       both runs, the figures
@@ -54,8 +55,19 @@ int play(const std::string& rom, bool kept) {
   const double cpu = cpuMs() - start;
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  std::printf("cpu_ms %.3f\nrss_kb %ld\nring_bytes %zu\n", cpu, usage.ru_maxrss,
-              game.rewindBytes());
+  std::printf("cpu_ms %.3f\nrss_kb %ld\nring_bytes %zu\nrefresh_ms %.4f\n", cpu, usage.ru_maxrss,
+              game.rewindBytes(), cpu / refreshes);
+  if (kept) {
+    // The whole way back, a step a refresh, as the held key runs it.
+    int steps = 0;
+    const double back = cpuMs();
+    while (game.rewindRefresh()) {
+      ++steps;
+      sound.clear();
+      game.takeSound(sound);
+    }
+    if (steps > 0) std::printf("step_ms %.4f\n", (cpuMs() - back) / steps);
+  }
   return 0;
 }
 
@@ -126,6 +138,9 @@ int main(int argc, char** argv) {
                 (on.at("rss_kb") - off.at("rss_kb")) / 1024);
     std::printf("%sring_mb %.3f\n", prefix.c_str(), on.at("ring_bytes") / (1024 * 1024));
     std::printf("%soff_ring_mb %.3f\n", prefix.c_str(), off.at("ring_bytes") / (1024 * 1024));
+    if (on.count("step_ms") && off.count("refresh_ms")) {
+      std::printf("%sstep_ratio %.4f\n", prefix.c_str(), on.at("step_ms") / off.at("refresh_ms"));
+    }
   }
   return 0;
 }

@@ -308,6 +308,7 @@ for core in mgba gambatte; do
   row "way back kept, RSS added for 30 s, MB ($core)" "rewind.$core.rss_extra_mb" \
     "ring: $(value "rewind.$core.ring_mb") MB" 10 "<= 10 MB"
   row "  no states kept: the ring's MB ($core)" "rewind.$core.off_ring_mb" "as a core without states" 0 "nothing"
+  row "  a step back, x a refresh without the ring ($core)" "rewind.$core.step_ratio" "" "" "(figure only)"
 done
 for kind in gif_200_frames png_flat png_noise; do
   row "background $kind, ms to read" "background.$kind.ms" "4096 x 4096" 500 "<= 0.5 s"

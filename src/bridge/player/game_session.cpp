@@ -17,7 +17,7 @@
 #include "bridge/player/engine/game_core.hpp"
 #include "bridge/player/message_log.hpp"
 #include "bridge/player/picture_files.hpp"
-#include "bridge/player/rewind_ring.hpp"
+#include "bridge/player/rewind_trail.hpp"
 #include "bridge/player/rom_image.hpp"
 #include "bridge/player/save_places.hpp"
 #include "bridge/player/sound_path.hpp"
@@ -61,8 +61,10 @@ struct GameSession::Parts {
   bool fresh = false;
   int exitStatus = 0;
   std::optional<double> lastBatteryCheck;  // on the caller's clock
-  std::optional<RewindRing> rewind;        // none when the core cannot keep its state
+  std::optional<RewindTrail> rewind;       // none when the core cannot keep its state
   bool rewindKept = true;
+  // The picture of the refresh last rewound to, shown until the game runs on.
+  const CorePicture* rewound = nullptr;
   int volume = 10;  // -volume's scale
   CoreModel model = CoreModel::GameBoy;
 
@@ -87,9 +89,10 @@ struct GameSession::Parts {
   void loadBattery();
   void keepRewind();
 
-  // The core's last picture is the one to show from now on.
-  void pictureShown() {
-    const CorePicture& picture = core->picture();
+  // The core's last picture (or one the way back kept) is the one to show
+  // from now on.
+  void pictureShown() { pictureShown(core->picture()); }
+  void pictureShown(const CorePicture& picture) {
     if (picture.width <= 0) return;
     composer->fit(picture.width, picture.height);
     if (request.refreshPeriod >= 2) heldPicture = picture;
@@ -350,14 +353,13 @@ void GameSession::Parts::loadBattery() {
   }
 }
 
-// The last seconds of play, for running them backwards: a state at every
-// refresh, where the core can give one. One that cannot costs nothing.
+// The last seconds of play, for running them backwards, where the core can
+// give its state. One that cannot costs nothing.
 void GameSession::Parts::keepRewind() {
   const std::vector<std::uint8_t> state = core->saveState();
   if (state.empty()) return;
   rewind.emplace(static_cast<std::size_t>(std::ceil(kRewindSeconds * request.refreshRate)),
                  kRewindBudget);
-  rewind->push(state);
 }
 
 void GameSession::Parts::giveRefreshSound(bool silent) {
@@ -384,22 +386,21 @@ GameSession::~GameSession() {
 void GameSession::runRefresh(PadState pad, double now) {
   Parts& p = *parts_;
   p.framesOwed += p.framesPerRefresh;
-  while (p.framesOwed >= 1) {
-    p.core->runFrame(pad);
-    p.framesOwed -= 1;
-  }
+  int frames = 0;
+  for (; p.framesOwed >= 1; p.framesOwed -= 1) ++frames;
+  const bool kept = p.rewind && p.rewindKept;
+  if (kept) p.rewind->beforeRefresh(*p.core, frames);
+  for (int i = 0; i < frames; ++i) p.core->runFrame(pad);
+  if (kept) p.rewind->recorded(pad, frames);
+  if (frames > 0) p.rewound = nullptr;
   p.coreSound.clear();
   p.core->takeSound(p.coreSound);
   p.sound->put(p.coreSound);
   p.giveRefreshSound(false);
-  if (p.rewind && p.rewindKept) {
-    const std::span<std::uint8_t> next = p.rewind->nextState(p.core->stateSize());
-    if (p.core->saveStateInto(next)) p.rewind->pushNext();
-  }
 
   const std::uint64_t period = p.request.refreshPeriod >= 2 ? p.request.refreshPeriod : 1;
   p.fresh = (p.refreshes - 1) % period == 0;
-  if (p.fresh) p.pictureShown();
+  if (p.fresh) p.rewound ? p.pictureShown(*p.rewound) : p.pictureShown();
 
   if (!p.lastBatteryCheck) p.lastBatteryCheck = now;
   if (p.battery && now - *p.lastBatteryCheck >= 1.0) {
@@ -416,15 +417,17 @@ bool GameSession::canRewind() const {
 bool GameSession::rewindRefresh() {
   Parts& p = *parts_;
   if (!p.rewind) return false;
-  const std::optional<std::span<const std::uint8_t>> state = p.rewind->stepBack();
   // The way back is heard as silence, every refresh its share all the same.
   p.giveRefreshSound(true);
-  if (!state || !p.core->loadState(*state)) {
+  const CorePicture* picture = p.rewind->stepBack(*p.core);
+  p.passOnCoreLog();
+  if (!picture) {
     p.fresh = false;
     return false;
   }
-  showLoadedState(*state);
-  p.passOnCoreLog();
+  p.rewound = picture;
+  p.pictureShown(*picture);
+  p.fresh = true;
   return true;
 }
 
@@ -466,6 +469,7 @@ PictureLayers GameSession::layers() const {
   // the frame.
   const CorePicture* shown = p.request.refreshPeriod >= 2
                                  ? (p.heldPicture ? &*p.heldPicture : nullptr)
+                             : p.rewound           ? p.rewound
                              : p.picturesShown > 0 ? &p.core->picture()
                                                    : nullptr;
   if (shown && shown->width > 0 && !shown->bytes.empty()) {
@@ -513,6 +517,7 @@ std::string GameSession::title() const {
 bool GameSession::saveState(int slot) {
   Parts& p = *parts_;
   std::string error;
+  if (p.rewind) p.rewind->settle(*p.core);
   const std::vector<std::uint8_t> state = p.core->saveState();
   const bool saved = !state.empty()
                          ? writeStateSlot(*p.places, slot, packState(p.stateOwner, state), error)
@@ -540,7 +545,10 @@ bool GameSession::loadState(int slot) {
       error = "o núcleo não o aceitou";
     }
   }
-  if (loaded) showLoadedState(*state);
+  if (loaded) {
+    showLoadedState(*state);
+    if (p.rewind) p.rewind->startAgain(*p.core, *state);
+  }
   p.messages.say(loaded
                      ? "Estado " + std::to_string(slot) + " carregado"
                      : "Não foi possível carregar o estado " + std::to_string(slot) + ": " + error);
@@ -559,6 +567,7 @@ void GameSession::showLoadedState(std::span<const std::uint8_t> state) {
   p.core->takeSound(p.coreSound);
   p.coreSound.clear();
   p.core->loadState(state);
+  p.rewound = nullptr;
   p.pictureShown();
   p.fresh = true;
 }

@@ -103,9 +103,9 @@ class WindowedGame {
   // Whether the game can run backwards: the core can keep its whole state.
   virtual bool canRewind() const = 0;
 
-  // One refresh backwards, in place of runRefresh: the state of the refresh
-  // before the last one played (or rewound to) comes back, with its picture,
-  // and the refresh's share of sound is silence. Up to kRewindSeconds back;
+  // One refresh backwards, in place of runRefresh: the game goes back to the
+  // refresh before the last one played (or rewound to), showing the picture
+  // it showed there, and the refresh's share of sound is silence. Up to kRewindSeconds back;
   // false, with the picture as it was, once no older state is kept.
   virtual bool rewindRefresh() = 0;
 

@@ -68,10 +68,19 @@ void RewindRing::push(std::span<const std::uint8_t> state) {
   }
   differences_.emplace_back(compressed_.begin(), compressed_.begin() + static_cast<long>(size));
   bytes_ += size;
-  while (!differences_.empty() && (differences_.size() > depth_ || bytes_ > budget_)) {
-    bytes_ -= differences_.front().size();
-    differences_.pop_front();
-  }
+  while (!differences_.empty() && (differences_.size() > depth_ || bytes_ > budget_)) dropOldest();
+}
+
+void RewindRing::dropOldest() {
+  if (differences_.empty()) return;
+  bytes_ -= differences_.front().size();
+  differences_.pop_front();
+}
+
+void RewindRing::clear() {
+  newest_.clear();
+  differences_.clear();
+  bytes_ = 0;
 }
 
 std::optional<std::span<const std::uint8_t>> RewindRing::stepBack() {

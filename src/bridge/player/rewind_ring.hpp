@@ -36,6 +36,12 @@ class RewindRing {
   // answered (valid until the next call). Nothing when no older one is kept.
   std::optional<std::span<const std::uint8_t>> stepBack();
 
+  // The newest state, as push() or stepBack() left it.
+  std::span<const std::uint8_t> newest() const { return newest_; }
+  // Lets go of the oldest step back, or of all of them.
+  void dropOldest();
+  void clear();
+
   std::size_t steps() const { return differences_.size(); }  // steps back kept
   std::size_t bytes() const { return bytes_; }               // of the differences kept
 

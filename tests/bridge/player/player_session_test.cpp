@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -306,52 +307,100 @@ TEST_F(PlayerSession, AZippedRomPlaysAndSavesUnderTheArchivesName) {
       << "the archive and its save, nothing unpacked beside them";
 }
 
-// Held, the way back runs the game's states backwards a refresh at a time,
-// in silence, to exactly where the game was, and on from there; no further
-// back than the seconds kept.
+// Held, the way back runs the game backwards a refresh at a time, in silence,
+// to exactly where the game was, with the pads it had on the way (the joypad
+// echo's tone is in its state), and on from there; a state loaded on the way
+// is where the way back starts again.
 TEST_F(PlayerSession, TheWayBackReturnsToTheStatesPlayedInSilence) {
-  auto game = open("shades", {"-ifreq", "20"});  // 30 s are 600 refreshes
+  auto game = open("joypad", {"-ifreq", "20"});
   ASSERT_TRUE(game);
   ASSERT_TRUE(game->canRewind());
   double now = 0;
+  int played = 0;
   auto forward = [&](int refreshes) {
-    for (int i = 0; i < refreshes; ++i) game->runRefresh(0, now += 0.05);
+    // A pad that changes at no keyframe's pace.
+    static constexpr PadState kPads[] = {0,
+                                         nirk::player::kPadA,
+                                         nirk::player::kPadA,
+                                         nirk::player::kPadRight,
+                                         0,
+                                         nirk::player::kPadA | nirk::player::kPadRight,
+                                         0};
+    for (int i = 0; i < refreshes; ++i) game->runRefresh(kPads[played++ % 7], now += 0.05);
+  };
+  auto back = [&](int refreshes) {
+    for (int i = 0; i < refreshes; ++i) ASSERT_TRUE(game->rewindRefresh()) << i;
+  };
+  auto bytesOf = [&](int slot) {
+    std::ifstream in(temp_ / ("joypad.ss" + std::to_string(slot)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   };
   forward(10);
   ASSERT_TRUE(game->saveState(1));
   forward(30);
   std::vector<std::int16_t> sound;
   game->takeSound(sound);
-  for (int i = 0; i < 30; ++i) ASSERT_TRUE(game->rewindRefresh()) << i;
+  back(30);
   sound.clear();
   game->takeSound(sound);
   EXPECT_EQ(sound.size(), 30u * 48000 / 20 * 2) << "every refresh its share of the second";
   EXPECT_TRUE(std::all_of(sound.begin(), sound.end(), [](std::int16_t s) { return s == 0; }));
   ASSERT_TRUE(game->saveState(2));
-  auto bytesOf = [&](int slot) {
-    std::ifstream in(temp_ / ("shades.ss" + std::to_string(slot)), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  };
-  EXPECT_EQ(bytesOf(2), bytesOf(1)) << "back exactly where the game was 30 refreshes ago";
+  EXPECT_TRUE(bytesOf(2) == bytesOf(1)) << "back exactly where the game was 30 refreshes ago";
 
-  // Each step back shows the picture the game showed there (the shades tell
-  // the time), and the way back stops at 30 s.
-  auto centre = [&] {
-    const nirk::player::Picture picture = game->picture();
-    return picture.pixels[100 * picture.width + 160];
+  played = 3;  // other pads from here
+  forward(17);
+  back(17);
+  ASSERT_TRUE(game->saveState(3));
+  EXPECT_TRUE(bytesOf(3) == bytesOf(1)) << "on from there, and back again";
+
+  forward(20);
+  ASSERT_TRUE(game->loadState(1));
+  // As the core gives the state back just after taking it.
+  ASSERT_TRUE(game->saveState(5));
+  forward(25);
+  back(25);
+  ASSERT_TRUE(game->saveState(4));
+  EXPECT_TRUE(bytesOf(4) == bytesOf(5)) << "back to the state loaded";
+}
+
+// Each step back shows the picture the game showed at that refresh, the
+// newest first, up to 30 s back and no further; on a screen that changes at
+// every frame, and on one that tells the time.
+TEST_F(PlayerSession, EachStepBackShowsThePictureShownThere) {
+  struct Case {
+    const char* kind;
+    int played;  // refreshes
+    std::size_t steps;
   };
-  std::vector<std::uint32_t> shown;  // after refresh 11 and on
-  for (int i = 0; i < 610; ++i) {
-    forward(1);
-    shown.push_back(centre());
+  // The shades are black after 60 refreshes; the second refresh's picture is
+  // the oldest a step reaches.
+  for (const Case& c : {Case{"flash", 640, 600}, Case{"shades", 80, 78}}) {
+    SCOPED_TRACE(c.kind);
+    const char* kind = c.kind;
+    auto game = open(kind, {"-ifreq", "20"});  // 30 s are 600 refreshes
+    ASSERT_TRUE(game);
+    auto shownNow = [&] {
+      const nirk::player::Picture picture = game->picture();
+      return std::string(reinterpret_cast<const char*>(picture.pixels),
+                         sizeof *picture.pixels * picture.width * picture.height);
+    };
+    std::vector<std::size_t> shown;  // a hash of each refresh's whole picture
+    double now = 0;
+    for (int i = 0; i < c.played; ++i) {
+      game->runRefresh(0, now += 0.05);
+      shown.push_back(std::hash<std::string>{}(shownNow()));
+    }
+    ASSERT_GT(std::set<std::size_t>(shown.begin(), shown.end()).size(), 1u);
+    for (std::size_t step = 1; step <= c.steps; ++step) {
+      ASSERT_TRUE(game->rewindRefresh()) << step;
+      ASSERT_TRUE(game->picture().fresh);
+      ASSERT_EQ(std::hash<std::string>{}(shownNow()), shown[shown.size() - 1 - step]) << step;
+    }
+    EXPECT_FALSE(game->rewindRefresh());
+    EXPECT_EQ(std::hash<std::string>{}(shownNow()), shown[shown.size() - 1 - c.steps])
+        << "the last picture of the way back stays";
   }
-  ASSERT_NE(shown.front(), shown.back());
-  for (int step = 1; step <= 600; ++step) {
-    ASSERT_TRUE(game->rewindRefresh()) << step;
-    // A step shows the frame the game ran from its state: the next refresh's.
-    ASSERT_EQ(centre(), shown[shown.size() - step]) << step;
-  }
-  EXPECT_FALSE(game->rewindRefresh());
 }
 
 // minus and plus: the volume in -volume's steps, from the one asked for,
