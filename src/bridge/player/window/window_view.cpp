@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bridge/player/video_frame.hpp"
 #include "platform/raster/font.hpp"
 #include "platform/text/cp850.hpp"
+#include "platform/text/word_wrap.hpp"
 
 namespace nirk::player {
 
@@ -92,9 +96,18 @@ class MessagesOver final : public media::FrameOverlay {
     const int size = std::max(1, std::min(factor, mostThatFits));
     const int lineHeight = kGlyphHeight * size + 2 * size;
     const int margin = 2 * size;
-    int top = place.y + place.height - lineHeight * static_cast<int>(messages_.size()) - margin;
+    // A message longer than the picture is wide goes on in the rows below it,
+    // broken at blanks, so that none of it is cut off at the picture's edge.
+    const int columns = std::max(1, (place.width - margin - 2 * size) / (kGlyphWidth * size));
+    std::vector<std::string> rows;
     for (const std::string& message : messages_) {
-      const std::string text = vanto::cp850::fromUtf8(message);
+      for (std::string& row : vanto::wrapAtBlanks(vanto::cp850::fromUtf8(message),
+                                                  static_cast<std::size_t>(columns))) {
+        rows.push_back(std::move(row));
+      }
+    }
+    int top = place.y + place.height - lineHeight * static_cast<int>(rows.size()) - margin;
+    for (const std::string& text : rows) {
       const int left = place.x + margin;
       const int right = std::min(place.x + place.width, target.width);
       const int bandRight =

@@ -102,6 +102,23 @@ TEST_F(GameWindowView, AMessageIsDrawnAtTheWindowsWholeFactor) {
   }
 }
 
+// At 180x144 the window's factor of 5 leaves room for 22 characters a row: a
+// longer message goes on in the row below, broken at a blank, exactly as the
+// two parts would show as lines of their own, so its end is never cut off.
+TEST_F(GameWindowView, AMessageWiderThanThePictureGoesOnInTheNextRow) {
+  for (const auto& [message, rows] :
+       {std::tuple{"Estado salvo no espaço 2",
+                   std::vector<std::string>{"Estado salvo no espaço", "2"}},
+        std::tuple{"Foto salva: /tmp/roms/pasta/jogo-0.png",
+                   std::vector<std::string>{"Foto salva:", "/tmp/roms/pasta/jogo-0", ".png"}}}) {
+    const vanto::testing::Picture one = shown(180, 144, {message});
+    const vanto::testing::Picture parted = shown(180, 144, rows);
+    ASSERT_EQ(one.width, 900) << message;
+    EXPECT_EQ(bandRows(one).size(), 18u * 5 * rows.size()) << message;
+    EXPECT_TRUE(one.pixels == parted.pixels) << message;
+  }
+}
+
 TEST_F(GameWindowView, MessagesOverThePictureAtScaleThree) {
   const vanto::testing::Picture picture =
       shown(320, 200, {"Estado 1 carregado", "Foto salva: jogo-0.png", "Pausa (P continua)"});
