@@ -134,7 +134,7 @@ void RewindTrail::keyframe(std::span<const std::uint8_t> state) {
 }
 
 void RewindTrail::added() {
-  stretches_.push_back({position_, {}});
+  stretches_.push_back({position_, {}, std::nullopt});
   stretches_.back().refreshes.reserve(kKeyframeRefreshes);
   // The ring starts over for a state of another size, and lets the oldest go
   // for its bytes' bound.
