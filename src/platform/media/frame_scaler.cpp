@@ -92,8 +92,19 @@ void interleave(const std::uint32_t* in, const std::uint32_t* last, int count, i
   }
 }
 
+// The dot matrix's line between rows is a whole widened row dimmed, which
+// should cost about as much as the copy of a row that the plain blocks make
+// there: on x86-64 it is built also for the wider vectors of the machines that
+// have them, chosen as the program loads.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WIDER_VECTORS_TOO __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDER_VECTORS_TOO
+#endif
+
 // A row of pixels, dimmed.
-void dimRow(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+WIDER_VECTORS_TOO void dimRow(const std::uint32_t* __restrict in, int count,
+                              std::uint32_t* __restrict out) {
   for (int i = 0; i < count; ++i) out[i] = dimmed(in[i]);
 }
 
@@ -144,11 +155,16 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
     }
   }
 
-  // The dot matrix's line between rows is the row of the frame's pixels
-  // dimmed, widened as the plain row is: dimming the frame's row costs a
-  // factor less than dimming the widened one.
+  // The dot matrix's line between rows is the block's widened row dimmed as a
+  // whole, one pass of shifts that the compiler makes vector code of: the
+  // widened row's last column, dimmed already, is then dimmed twice, as the
+  // lines' crossing is. Only the frame's row of line pixels between columns
+  // is dimmed before widening.
   const std::size_t columnsShown = dots ? static_cast<std::size_t>(width / factor) : 0;
-  std::vector<std::uint32_t> dimmed(columnsShown), dimmedTwice(columnsShown);
+  std::vector<std::uint32_t> dimmed(columnsShown);
+  // A block cut by the target's top may start on its line row: its widened
+  // row is made here, off the target.
+  std::vector<std::uint32_t> widened(dots ? static_cast<std::size_t>(width) : 0);
   int askedFor = -1;
   const std::uint32_t* built = nullptr;
   for (int y = y0; y < y1; ++y) {
@@ -158,7 +174,7 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
     if (frameY == askedFor) {
       // A frame row shown on several target rows is built once and copied.
       if (built && lineRow) {
-        interleave(dimmed.data(), dimmedTwice.data(), width / factor, factor, out);
+        dimRow(built, width, out);
       } else if (built) {
         std::memcpy(out, built, static_cast<std::size_t>(width) * sizeof *out);
       }
@@ -171,13 +187,11 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
     if (dots) {
       const int count = width / factor;
       dimRow(source + firstColumn, count, dimmed.data());
-      dimRow(dimmed.data(), count, dimmedTwice.data());
-      // A block cut by the target's top may start on its last row.
-      if (lineRow) {
-        interleave(dimmed.data(), dimmedTwice.data(), count, factor, out);
-      } else {
-        interleave(source + firstColumn, dimmed.data(), count, factor, out);
-      }
+      std::uint32_t* row = lineRow ? widened.data() : out;
+      interleave(source + firstColumn, dimmed.data(), count, factor, row);
+      if (lineRow) dimRow(row, width, out);
+      built = row;
+      continue;
     } else if (runs) {
       repeatEach(source + firstColumn, width / factor, factor, out);
     } else {

@@ -201,6 +201,18 @@ TEST(FrameScaler, TheDotMatrixDimsOnlyTheLineBetweenPixels) {
     HeldRowsForTest partRows(frame);
     scaleRows(partRows, 40, 30, {7, 5, 9, 4}, place, again.view(), PixelLook::DotMatrix);
     EXPECT_EQ(again.pixels, target.pixels);
+    // A place cut by the target's top at a block's line row: the rest as in
+    // the whole.
+    const int cutRows = 30 * factor - (factor - 1);
+    Target cut(40 * factor + 4, cutRows);
+    HeldRowsForTest rowsOfCut(frame);
+    scaleRows(rowsOfCut, 40, 30, {0, 0, 40, 30}, {2, -(factor - 1), 40 * factor, 30 * factor},
+              cut.view(), PixelLook::DotMatrix);
+    for (int y = 0; y < cutRows; ++y) {
+      for (int x = 0; x < place.width; ++x) {
+        ASSERT_EQ(cut.at(place.x + x, y), target.at(place.x + x, y + factor)) << x << "," << y;
+      }
+    }
   }
   for (const auto& [factor, width] : {std::pair{2, 80}, std::pair{3, 100}}) {
     Target plain(width, 90), dotted(width, 90);
