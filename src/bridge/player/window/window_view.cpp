@@ -76,8 +76,9 @@ class RowsToShow final : public media::FrameRows {
 
 // Each line in white on a black band, at the picture's bottom left, at the
 // whole factor the picture is scaled by, so that it reads the same at every
-// scale, but never so large that three lines no longer fit in the frame. The
-// glyphs are the code page 850 ones of Vanto's screen.
+// scale, but never so large that three lines no longer fit in the frame, nor
+// that the longest line no longer fits across it. The glyphs are the code page
+// 850 ones of Vanto's screen.
 class MessagesOver final : public media::FrameOverlay {
  public:
   MessagesOver(const std::vector<std::string>& messages, int frameHeight,
@@ -93,16 +94,26 @@ class MessagesOver final : public media::FrameOverlay {
     const std::uint32_t paper = media::FrameWindow::pixelOf(format_, 0x000000);
     const int factor = frameHeight_ > 0 ? place.height / frameHeight_ : 1;
     const int mostThatFits = place.height / (kLinesThatFit * (kGlyphHeight + 2) + 2);
-    const int size = std::max(1, std::min(factor, mostThatFits));
+    std::vector<std::string> texts;
+    std::size_t longest = 0;
+    for (const std::string& message : messages_) {
+      texts.push_back(vanto::cp850::fromUtf8(message));
+      longest = std::max(longest, texts.back().size());
+    }
+    // A line's band ends, from the picture's left edge, at 8 pixels a
+    // character and 4 more (the margin and the band's ends), times the size.
+    const int mostAcross =
+        place.width / (static_cast<int>(longest) * kGlyphWidth + kGlyphWidth / 2);
+    const int size = std::max(1, std::min({factor, mostThatFits, mostAcross}));
     const int lineHeight = kGlyphHeight * size + 2 * size;
     const int margin = 2 * size;
-    // A message longer than the picture is wide goes on in the rows below it,
-    // broken at blanks, so that none of it is cut off at the picture's edge.
+    // A message longer than the picture is wide even at the smallest size goes
+    // on in the rows below it, broken at blanks, so that none of it is cut off
+    // at the picture's edge.
     const int columns = std::max(1, (place.width - margin - 2 * size) / (kGlyphWidth * size));
     std::vector<std::string> rows;
-    for (const std::string& message : messages_) {
-      for (std::string& row : vanto::wrapAtBlanks(vanto::cp850::fromUtf8(message),
-                                                  static_cast<std::size_t>(columns))) {
+    for (const std::string& text : texts) {
+      for (std::string& row : vanto::wrapAtBlanks(text, static_cast<std::size_t>(columns))) {
         rows.push_back(std::move(row));
       }
     }

@@ -102,21 +102,29 @@ TEST_F(GameWindowView, AMessageIsDrawnAtTheWindowsWholeFactor) {
   }
 }
 
-// At 180x144 the window's factor of 5 leaves room for 22 characters a row: a
-// longer message goes on in the row below, broken at a blank, exactly as the
-// two parts would show as lines of their own, so its end is never cut off.
-TEST_F(GameWindowView, AMessageWiderThanThePictureGoesOnInTheNextRow) {
-  for (const auto& [message, rows] :
-       {std::tuple{"Estado salvo no espaço 2",
-                   std::vector<std::string>{"Estado salvo no espaço", "2"}},
-        std::tuple{"Foto salva: /tmp/roms/pasta/jogo-0.png",
-                   std::vector<std::string>{"Foto salva:", "/tmp/roms/pasta/jogo-0", ".png"}}}) {
-    const vanto::testing::Picture one = shown(180, 144, {message});
-    const vanto::testing::Picture parted = shown(180, 144, rows);
-    ASSERT_EQ(one.width, 900) << message;
-    EXPECT_EQ(bandRows(one).size(), 18u * 5 * rows.size()) << message;
-    EXPECT_TRUE(one.pixels == parted.pixels) << message;
-  }
+// At 180x144 the window's factor of 5 leaves room for 22 characters a row. A
+// longer line is drawn smaller, at the largest size at which the longest line
+// fits across: "Estado salvo no espaço 2" (24) at size 4, its band from 8 to
+// 784 of 900, so that its end is never cut off at the picture's edge.
+TEST_F(GameWindowView, AMessageWiderThanThePictureIsDrawnSmallerToFit) {
+  const vanto::testing::Picture picture = shown(180, 144, {"Estado salvo no espaço 2"});
+  ASSERT_EQ(picture.width, 900);
+  const std::vector<int> rows = bandRows(picture);
+  ASSERT_EQ(rows.size(), 18u * 4);
+  const int y = rows.front() + 2;
+  EXPECT_NE(picture.at(783, y), kGameColour);
+  EXPECT_EQ(picture.at(784, y), kGameColour);
+}
+
+// A line too long for the picture even at size 1 (112 characters at 900 pixels)
+// goes on in the rows below, broken at a blank, exactly as its parts show as
+// lines of their own.
+TEST_F(GameWindowView, AMessageTooLongAtTheSmallestSizeGoesOnInTheNextRow) {
+  const std::string folder = "/tmp/" + std::string(90, 'r') + "/";
+  const vanto::testing::Picture one = shown(180, 144, {"Foto salva: " + folder + "jogo-0.png"});
+  const vanto::testing::Picture parted = shown(180, 144, {"Foto salva:", folder + "jogo-0.png"});
+  EXPECT_EQ(bandRows(one).size(), 18u * 2);
+  EXPECT_TRUE(one.pixels == parted.pixels);
 }
 
 TEST_F(GameWindowView, MessagesOverThePictureAtScaleThree) {
