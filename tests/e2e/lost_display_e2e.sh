@@ -2,8 +2,8 @@
 # The display lost while a game plays in nirk's window (its X server ends):
 # nirk ends with a line of its own, in place of Xlib's, and with status 1, and
 # the battery save it had in memory is written. The display goes as soon as the
-# window is there, before the game's pace has written any save (a second into
-# the game): the save is there only if the end wrote it.
+# game's first picture is there, before its pace has written any save (a second
+# into the game): the save is there only if the end wrote it.
 set -euo pipefail
 source "$(dirname "$0")/lib.sh"
 
@@ -17,6 +17,15 @@ mkdir -p "$roms"
 "$nirk" "$roms/Frames.gb" >"$E2E_DIR/nirk.out" 2>&1 &
 nirk_pid=$!
 window="$(e2e_game_window)" || e2e_fail "no game window opened: $(cat "$E2E_DIR/nirk.out")"
+# The window is black until the game's first picture is in it: only once the
+# game has run is there a battery in memory that the end could lose. (A slow
+# build shows the window well before the core's first frame.)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+centre_x=$((X + WIDTH / 2)) centre_y=$((Y + HEIGHT / 2))
+deadline=$(($(_e2e_now_ms) + 20000))
+until [ "$(e2e_screen_colour "$centre_x" "$centre_y")" != 000000 ]; do
+  [ "$(_e2e_now_ms)" -lt "$deadline" ] || e2e_fail "the game's picture never showed: $(cat "$E2E_DIR/nirk.out")"
+done
 
 kill -TERM "$_E2E_XVFB_PID"
 wait "$_E2E_XVFB_PID" 2>/dev/null || true
@@ -28,7 +37,7 @@ out="$(cat "$E2E_DIR/nirk.out")"
 grep -qx "O display $DISPLAY foi perdido: o jogo termina" <<<"$out" ||
   e2e_fail "nirk did not say the display was lost: $out"
 grep -q 'XIO' <<<"$out" && e2e_fail "Xlib's own line was shown: $out"
-[ -f "$roms/Frames.sav" ] || e2e_fail "no save written when the display went"
+[ -f "$roms/Frames.sav" ] || e2e_fail "no save written when the display went: $out"
 size="$(stat -c %s "$roms/Frames.sav")"
 [ "$size" = 8192 ] || e2e_fail "the save is $size bytes, not the cartridge's 8 KiB"
 [ "$(ls -A "$roms" | tr '\n' ' ')" = "Frames.gb Frames.sav " ] || e2e_fail "left in the folder: $(ls -A "$roms")"
