@@ -60,6 +60,17 @@ std::uint32_t NativeWindow::heldButtons() const {
   return SDL_GetGlobalMouseState(nullptr, nullptr);
 }
 
+NativeWindow::HeldKeys NativeWindow::heldKeys() const {
+  HeldKeys held;
+  if (!x11Display_) return held;
+  char keys[32] = {};
+  XQueryKeymap(static_cast<::Display*>(x11Display_), keys);
+  for (std::size_t code = 0; code < held.size(); ++code) {
+    held[code] = (static_cast<unsigned char>(keys[code / 8]) >> (code % 8)) & 1;
+  }
+  return held;
+}
+
 bool NativeWindow::sendReleases(std::uint32_t sdlMask) const {
   if (!x11Display_) return false;
   auto* display = static_cast<::Display*>(x11Display_);

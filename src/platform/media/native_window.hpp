@@ -9,6 +9,7 @@
 // the keyboard focus meanwhile (SDL then ends the window's hold of the pointer,
 // and the release goes to the window under it).
 
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -39,6 +40,12 @@ class NativeWindow {
   // the display sends a release, so that what it remembers is true again; the
   // next pump of events takes them. Answers whether they could be sent.
   bool sendReleases(std::uint32_t sdlMask) const;
+
+  // The keys held now as the display server has them, by its key codes; none
+  // where the server cannot be asked. SDL learns of a key held down in another
+  // program's window only from the presses its repeat sends, each a new press.
+  using HeldKeys = std::bitset<256>;
+  HeldKeys heldKeys() const;
 
  private:
   SDL_Window* window_;

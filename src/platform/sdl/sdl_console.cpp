@@ -113,9 +113,14 @@ struct SdlConsole::Parts {
     }
     switch (event.type) {
       case SDL_KEYDOWN:
+        if (heldSinceChild()) break;
         handleKeyDown(event);
         break;
+      case SDL_KEYUP:
+        heldSinceChild();
+        break;
       case SDL_TEXTINPUT:
+        if (heldSinceChild()) break;
         for (char32_t key : utf8::decode(event.text.text, utf8::BadByte::Dropped)) pushKey(key);
         break;
       case SDL_MOUSEMOTION:
@@ -140,6 +145,16 @@ struct SdlConsole::Parts {
       default:
         break;
     }
+  }
+
+  // Whether a key that was down when the child ended is still down: until it
+  // is let go, its repeats (which SDL takes for new presses, as the first one
+  // went to the child's window) and any other key count for nothing, so that
+  // Escape held a little long to end a game does not also answer the prompt.
+  bool heldSinceChild() {
+    if (keysHeldAtHandBack.none()) return false;
+    keysHeldAtHandBack &= window.heldKeys();
+    return keysHeldAtHandBack.any();
   }
 
   void handleKeyDown(const SDL_Event& event) {
@@ -169,6 +184,8 @@ struct SdlConsole::Parts {
   bool closeRequested = false;
   bool childRunning = false;
   bool typing = false;  // a typed line shows its cursor
+  // The keys down when the last child ended that are not yet let go of.
+  media::NativeWindow::HeldKeys keysHeldAtHandBack;
   // Whether the program may have drawn since the window last looked at the raster.
   bool touched = true;
   WakePlan wakePlan;
@@ -267,6 +284,7 @@ void SdlConsole::childEnded() {
   SDL_FlushEvent(SDL_MOUSEBUTTONDOWN);
   SDL_FlushEvents(SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERBUTTONUP);
   parts.keys.clear();
+  parts.keysHeldAtHandBack = parts.window.heldKeys();
   parts.pointer.handedBack();
   parts.touched = true;
 }

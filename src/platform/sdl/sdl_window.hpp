@@ -102,6 +102,12 @@ class SdlWindow {
     return frame_.native().sendReleases(sdlMask);
   }
 
+  // The keys held now as the display server has them (see NativeWindow).
+  media::NativeWindow::HeldKeys heldKeys() {
+    talked_ = true;
+    return frame_.native().heldKeys();
+  }
+
   // The file descriptor that becomes readable when the display has events for
   // the window, or -1 where the video driver gives none.
   int eventDescriptor() const { return frame_.eventDescriptor(); }
