@@ -2,6 +2,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -14,19 +15,71 @@
 namespace nirk::player {
 namespace {
 
+// libarchive is opened the first time an archive is read, never linked: it
+// brings libxml2, ICU and nettle with it, over 2 MB of every game's memory for
+// a ROM that is seldom packed. The player's package depends on it.
+constexpr const char* kArchiveLibrary = "libarchive.so.13";
+
+#define NIRK_ARCHIVE_CALLS(CALL)           \
+  CALL(archive_read_new)                   \
+  CALL(archive_read_free)                  \
+  CALL(archive_read_support_filter_gzip)   \
+  CALL(archive_read_support_format_zip)    \
+  CALL(archive_read_support_format_7zip)   \
+  CALL(archive_read_support_format_raw)    \
+  CALL(archive_read_open_memory)           \
+  CALL(archive_read_next_header)           \
+  CALL(archive_read_has_encrypted_entries) \
+  CALL(archive_read_data)                  \
+  CALL(archive_format)                     \
+  CALL(archive_filter_code)                \
+  CALL(archive_entry_filetype)             \
+  CALL(archive_entry_size_is_set)          \
+  CALL(archive_entry_size)                 \
+  CALL(archive_entry_pathname_utf8)        \
+  CALL(archive_entry_pathname)             \
+  CALL(archive_entry_is_encrypted)
+
+// The library's calls used here, each with the type its header declares.
+struct ArchiveCalls {
+#define NIRK_ARCHIVE_FIELD(name) decltype(&::name) name = nullptr;
+  NIRK_ARCHIVE_CALLS(NIRK_ARCHIVE_FIELD)
+#undef NIRK_ARCHIVE_FIELD
+};
+
+// The calls, bound once for the process; nothing when the library is missing.
+const ArchiveCalls* archiveCalls() {
+  static const std::optional<ArchiveCalls> calls = []() -> std::optional<ArchiveCalls> {
+    void* library = dlopen(kArchiveLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!library) return std::nullopt;
+    ArchiveCalls bound;
+    bool complete = true;
+#define NIRK_ARCHIVE_BIND(name)                                               \
+  bound.name = reinterpret_cast<decltype(bound.name)>(dlsym(library, #name)); \
+  complete = complete && bound.name != nullptr;
+    NIRK_ARCHIVE_CALLS(NIRK_ARCHIVE_BIND)
+#undef NIRK_ARCHIVE_BIND
+    if (!complete) return std::nullopt;
+    return bound;
+  }();
+  return calls ? &*calls : nullptr;
+}
+
+#undef NIRK_ARCHIVE_CALLS
+
 using Reader = std::unique_ptr<archive, int (*)(archive*)>;
 
 // A reader of `bytes` that knows the three kinds and nothing else. The raw
 // format stands for a .gz's one stream; it would take any bytes at all, so
 // it counts only behind the gzip filter (see openedKind).
-Reader openReader(std::span<const std::uint8_t> bytes) {
-  Reader reader(archive_read_new(), archive_read_free);
+Reader openReader(const ArchiveCalls& lib, std::span<const std::uint8_t> bytes) {
+  Reader reader(lib.archive_read_new(), lib.archive_read_free);
   if (!reader) return reader;
-  archive_read_support_filter_gzip(reader.get());
-  archive_read_support_format_zip(reader.get());
-  archive_read_support_format_7zip(reader.get());
-  archive_read_support_format_raw(reader.get());
-  if (archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
+  lib.archive_read_support_filter_gzip(reader.get());
+  lib.archive_read_support_format_zip(reader.get());
+  lib.archive_read_support_format_7zip(reader.get());
+  lib.archive_read_support_format_raw(reader.get());
+  if (lib.archive_read_open_memory(reader.get(), bytes.data(), bytes.size()) != ARCHIVE_OK) {
     reader.reset();
   }
   return reader;
@@ -79,8 +132,8 @@ struct Listing {
   std::string error;
 };
 
-std::string brokenLine(archive* reader, const std::string& path) {
-  if (reader && archive_read_has_encrypted_entries(reader) > 0) {
+std::string brokenLine(const ArchiveCalls& lib, archive* reader, const std::string& path) {
+  if (reader && lib.archive_read_has_encrypted_entries(reader) > 0) {
     return "O arquivo " + path + " tem senha: abra-o e jogue a ROM de dentro";
   }
   return "O arquivo compactado está danificado ou não é um .zip, .7z ou .gz: " + path;
@@ -92,26 +145,27 @@ std::string gzEntryName(const std::string& path) {
   return name;
 }
 
-Listing list(std::span<const std::uint8_t> bytes, const std::string& path) {
+Listing list(const ArchiveCalls& lib, std::span<const std::uint8_t> bytes,
+             const std::string& path) {
   Listing listing;
-  Reader reader = openReader(bytes);
+  Reader reader = openReader(lib, bytes);
   if (!reader) {
-    listing.error = brokenLine(nullptr, path);
+    listing.error = brokenLine(lib, nullptr, path);
     return listing;
   }
   std::uint64_t unpacked = 0;
   bool holdsArchives = false;
   for (int index = 0;; ++index) {
     archive_entry* entry = nullptr;
-    const int status = archive_read_next_header(reader.get(), &entry);
+    const int status = lib.archive_read_next_header(reader.get(), &entry);
     if (status == ARCHIVE_EOF) break;
     if (status < ARCHIVE_WARN) {
-      listing.error = brokenLine(reader.get(), path);
+      listing.error = brokenLine(lib, reader.get(), path);
       return listing;
     }
-    if (archive_format(reader.get()) == ARCHIVE_FORMAT_RAW) {
-      if (archive_filter_code(reader.get(), 0) != ARCHIVE_FILTER_GZIP) {
-        listing.error = brokenLine(nullptr, path);
+    if (lib.archive_format(reader.get()) == ARCHIVE_FORMAT_RAW) {
+      if (lib.archive_filter_code(reader.get(), 0) != ARCHIVE_FILTER_GZIP) {
+        listing.error = brokenLine(lib, nullptr, path);
         return listing;
       }
       // Going on to the next header would unpack the whole stream, however
@@ -120,7 +174,7 @@ Listing list(std::span<const std::uint8_t> bytes, const std::string& path) {
       listing.single = true;
       return listing;
     }
-    if (archive_filter_code(reader.get(), 0) != ARCHIVE_FILTER_NONE) {
+    if (lib.archive_filter_code(reader.get(), 0) != ARCHIVE_FILTER_NONE) {
       listing.error = "O arquivo " + path + " guarda outro arquivo compactado, não uma ROM";
       return listing;
     }
@@ -129,20 +183,20 @@ Listing list(std::span<const std::uint8_t> bytes, const std::string& path) {
                       std::to_string(kMostEntries) + "): recusado";
       return listing;
     }
-    if (archive_entry_filetype(entry) != AE_IFREG) continue;
-    if (archive_entry_size_is_set(entry) && archive_entry_size(entry) > 0) {
-      unpacked += static_cast<std::uint64_t>(archive_entry_size(entry));
+    if (lib.archive_entry_filetype(entry) != AE_IFREG) continue;
+    if (lib.archive_entry_size_is_set(entry) && lib.archive_entry_size(entry) > 0) {
+      unpacked += static_cast<std::uint64_t>(lib.archive_entry_size(entry));
     }
     if (unpacked > kLargestUnpacked) {
       listing.error = "O arquivo " + path + " se descompactaria em mais de " +
                       std::to_string(kLargestUnpacked / (1024 * 1024)) + " MiB: recusado";
       return listing;
     }
-    const char* utf8 = archive_entry_pathname_utf8(entry);
-    const char* plain = archive_entry_pathname(entry);
+    const char* utf8 = lib.archive_entry_pathname_utf8(entry);
+    const char* plain = lib.archive_entry_pathname(entry);
     const std::string name = utf8 ? utf8 : plain ? plain : "";
     if (namesRom(name)) {
-      listing.roms.push_back({name, index, archive_entry_is_encrypted(entry) != 0});
+      listing.roms.push_back({name, index, lib.archive_entry_is_encrypted(entry) != 0});
     } else if (namesArchive(name)) {
       holdsArchives = true;
     }
@@ -168,7 +222,14 @@ bool looksLikeArchive(std::span<const std::uint8_t> bytes) {
 
 std::optional<ArchivedRom> readRomArchive(std::span<const std::uint8_t> bytes,
                                           const std::string& path, std::string& error) {
-  Listing listing = list(bytes, path);
+  const ArchiveCalls* calls = archiveCalls();
+  if (!calls) {
+    error = std::string("Falta a biblioteca ") + kArchiveLibrary +
+            " para abrir o arquivo compactado " + path;
+    return std::nullopt;
+  }
+  const ArchiveCalls& lib = *calls;
+  Listing listing = list(lib, bytes, path);
   if (!listing.error.empty()) {
     error = listing.error;
     return std::nullopt;
@@ -179,14 +240,14 @@ std::optional<ArchivedRom> readRomArchive(std::span<const std::uint8_t> bytes,
     return std::nullopt;
   }
 
-  Reader reader = openReader(bytes);
+  Reader reader = openReader(lib, bytes);
   archive_entry* entry = nullptr;
   for (int index = 0; reader && index <= chosen.index; ++index) {
-    if (archive_read_next_header(reader.get(), &entry) < ARCHIVE_WARN) entry = nullptr;
+    if (lib.archive_read_next_header(reader.get(), &entry) < ARCHIVE_WARN) entry = nullptr;
     if (!entry) break;
   }
   if (!entry) {
-    error = brokenLine(reader.get(), path);
+    error = brokenLine(lib, reader.get(), path);
     return std::nullopt;
   }
 
@@ -199,11 +260,11 @@ std::optional<ArchivedRom> readRomArchive(std::span<const std::uint8_t> bytes,
   std::size_t got = 0;
   while (got < rom.bytes.size()) {
     const la_ssize_t read =
-        archive_read_data(reader.get(), rom.bytes.data() + got, rom.bytes.size() - got);
+        lib.archive_read_data(reader.get(), rom.bytes.data() + got, rom.bytes.size() - got);
     if (read < 0) {
-      error = archive_entry_is_encrypted(entry)
+      error = lib.archive_entry_is_encrypted(entry)
                   ? "A ROM " + chosen.name + " em " + path + " tem senha: abra o arquivo e jogue-a"
-                  : brokenLine(reader.get(), path);
+                  : brokenLine(lib, reader.get(), path);
       return std::nullopt;
     }
     if (read == 0) break;
