@@ -42,6 +42,7 @@ constexpr const char* kArchiveLibrary = "libarchive.so.13";
 
 // The library's calls used here, each with the type its header declares.
 struct ArchiveCalls {
+// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is the field's own name, not an expression
 #define NIRK_ARCHIVE_FIELD(name) decltype(&::name) name = nullptr;
   NIRK_ARCHIVE_CALLS(NIRK_ARCHIVE_FIELD)
 #undef NIRK_ARCHIVE_FIELD
