@@ -15,17 +15,11 @@ mkdir -p "$roms"
 "$VANTO_TEST_HELPERS/make_test_rom" "$roms/Eco.gb" joypad-save
 printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 
-prompt_pixel=(9 55)
 audio="$E2E_DIR/audio.raw"
 frame_bytes=4  # 16-bit stereo
 
 e2e_start_vanto
-e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"
-e2e_click "${rom_mark[@]}"
-e2e_wait_pixel "${prompt_pixel[@]}" AAAAAA 20 || e2e_fail "the ROM-name prompt did not appear"
-e2e_type "ECO"
-e2e_key Return
-e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not come back"
+e2e_choose_rom ECO
 e2e_click "${run_mark[@]}"
 
 # The game's window, by the title in the ROM's header.

@@ -15,12 +15,6 @@ mkdir -p "$roms"
 printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 rm -f "$E2E_DIR/bin/nirk"  # the nirk that comes with the build
 
-# Pixels inside glyphs: the "■" of "Escolher rom" (row 2, column 4) and of
-# "■EXECUTAR" (row 28, column 34); the left stem of the "N" of the ROM-name prompt
-# (row 4, column 2).
-rom_mark=(27 25)
-run_mark=(267 440)
-name_prompt=(9 55)
 hold_ms=400
 
 now_ms() { date +%s%3N; }
@@ -44,12 +38,7 @@ hold_over_game_window() {
 }
 
 e2e_start_vanto
-e2e_menu_shown
-e2e_click "${rom_mark[@]}"
-e2e_shows "${name_prompt[@]}" AAAAAA 20 "the ROM-name prompt"
-e2e_type "ECO"
-e2e_key Return
-e2e_menu_shown
+e2e_choose_rom ECO
 e2e_move "${run_mark[@]}"
 
 for round in 1 2 3; do

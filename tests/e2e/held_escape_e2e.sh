@@ -13,18 +13,12 @@ mkdir -p "$roms"
 printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 rm -f "$E2E_DIR/bin/nirk"  # the nirk that comes with the build
 
-name_prompt=(9 55)  # the left stem of the "N" of the ROM-name prompt
 hint=(436 470)      # the stem of the "T" of "Tecle algo para continuar."
 
 now_ms() { date +%s%3N; }
 
 e2e_start_vanto
-e2e_menu_shown
-e2e_click "${rom_mark[@]}"
-e2e_shows "${name_prompt[@]}" AAAAAA 20 "the ROM-name prompt"
-e2e_type "ECO"
-e2e_key Return
-e2e_menu_shown
+e2e_choose_rom ECO
 e2e_click "${run_mark[@]}"
 game="$(e2e_game_window 20)" || e2e_fail "no game window opened"
 xdotool windowfocus --sync "$game" 2>/dev/null || true

@@ -20,6 +20,8 @@
 #                               answers 1 (and saves a screenshot) when it does not
 #   e2e_shows X Y RRGGBB TIMEOUT WHAT  e2e_wait_pixel, and the test fails naming WHAT
 #   e2e_menu_shown              until the main menu is drawn whole
+#   e2e_choose_rom NAME         from the menu, NAME typed at "Escolher rom"'s
+#                               prompt, until the menu is back
 #   e2e_key_awaited             until the window says a key is awaited after the
 #                               emulator (keys pressed before that are not taken)
 #   e2e_wait_file PATH [timeout_s]   until the file exists; 1 when it does not
@@ -52,6 +54,8 @@ YELLOW=FFFF55 WHITE=FFFFFF
 # "■EXECUTAR" (row 28, column 34) in the menu.
 rom_mark=(27 25) sound_mark=(171 25) volume_mark=(195 137) continue_mark=(195 169)
 run_mark=(267 440)
+# The left stem of the "N" of the ROM-name prompt (row 4, column 2).
+name_prompt=(9 55)
 
 E2E_DEFAULT_TIMEOUT=10
 E2E_DIR=""
@@ -351,6 +355,17 @@ e2e_shows() {  # X Y RRGGBB TIMEOUT WHAT
 e2e_menu_shown() {
   e2e_shows 331 23 FFFF55 60 "the menu's mark of Configurar Video, row 2"
   e2e_shows 267 439 FFFF55 10 "the menu's EXECUTAR mark, row 28, drawn last"
+}
+
+# From the menu, "Escolher rom" with NAME typed at its prompt, until the menu is
+# drawn again.
+e2e_choose_rom() {  # NAME
+  e2e_menu_shown
+  e2e_click "${rom_mark[@]}"
+  e2e_shows "${name_prompt[@]}" "$GREY" 20 "the ROM-name prompt"
+  e2e_type "$1"
+  e2e_key Return
+  e2e_menu_shown
 }
 
 # The stem of the "T" of "Tecle algo para continuar." at the end of row 30: the

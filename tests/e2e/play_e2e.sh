@@ -14,16 +14,9 @@ mkdir -p "$roms"
 "$VANTO_TEST_HELPERS/make_test_rom" "$roms/Tetris.GB"
 printf '"%s/"\r\n' "$roms" >"$E2E_DIR/path.cfg"
 
-prompt_pixel=(9 55)
 
 e2e_start_vanto
-e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not appear"
-e2e_click "${rom_mark[@]}"
-e2e_wait_pixel "${prompt_pixel[@]}" AAAAAA 20 || e2e_fail "the ROM-name prompt did not appear"
-e2e_type "TETRIS"
-e2e_key Return
-
-e2e_wait_pixel "${run_mark[@]}" "$YELLOW" 60 || e2e_fail "the main menu did not come back"
+e2e_choose_rom TETRIS
 e2e_click "${run_mark[@]}"
 
 # nirk plays the game in a process of its own, the program's child.
