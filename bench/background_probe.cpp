@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bridge/player/picture_files.hpp"
+#include "child_figures.hpp"
 
 namespace {
 
@@ -85,34 +86,6 @@ bool writePng(const std::string& file, bool noise) {
   return nirk::player::writePng(file, image, error);
 }
 
-std::map<std::string, double> child(const std::string& self, const std::string& file) {
-  std::map<std::string, double> figures;
-  int out[2];
-  if (pipe(out) != 0) return figures;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    execl(self.c_str(), self.c_str(), "--read", file.c_str(), nullptr);
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-  close(out[0]);
-  waitpid(pid, nullptr, 0);
-  char name[64];
-  double value = 0;
-  int used = 0;
-  for (const char* at = text.c_str(); std::sscanf(at, "%63s %lf%n", name, &value, &used) == 2;
-       at += used) {
-    figures[name] = value;
-  }
-  return figures;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,7 +115,7 @@ int main(int argc, char** argv) {
   if (length <= 0) return 1;
   self[length] = 0;
   for (const auto& [kind, file] : files) {
-    const auto figures = child(self, file);
+    const auto figures = bench::childFigures({self, "--read", file});
     if (!figures.count("ms") || figures.at("read") != 1) continue;
     std::printf("background.%s.ms %.3f\n", kind.c_str(), figures.at("ms"));
     std::printf("background.%s.rss_mb %.3f\n", kind.c_str(), figures.at("rss_kb") / 1024);

@@ -25,6 +25,7 @@
 #include "bridge/play_request.hpp"
 #include "bridge/player/engine/core_locator.hpp"
 #include "bridge/player/game_session.hpp"
+#include "child_figures.hpp"
 
 namespace {
 
@@ -72,40 +73,6 @@ int play(const std::string& rom, bool kept) {
 }
 
 // A child's "NAME VALUE" lines; `coreFolder` is its NIRK_CORE_PATH.
-std::map<std::string, double> child(const std::vector<std::string>& args,
-                                    const std::string& coreFolder) {
-  std::map<std::string, double> figures;
-  int out[2];
-  if (pipe(out) != 0) return figures;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(out[1], 1);
-    close(out[0]);
-    close(out[1]);
-    setenv("NIRK_CORE_PATH", coreFolder.c_str(), 1);
-    std::vector<char*> argv;
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
-  close(out[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  char name[64];
-  double value = 0;
-  int used = 0;
-  for (const char* at = text.c_str(); std::sscanf(at, "%63s %lf%n", name, &value, &used) == 2;
-       at += used) {
-    figures[name] = value;
-  }
-  return figures;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,8 +96,10 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::remove(folder / file.filename(), error);
     std::filesystem::create_symlink(file, folder / file.filename());
-    const auto off = child({self, "--play", rom, "off"}, folder.string());
-    const auto on = child({self, "--play", rom, "on"}, folder.string());
+    const auto off =
+        bench::childFigures({self, "--play", rom, "off"}, {{"NIRK_CORE_PATH", folder.string()}});
+    const auto on =
+        bench::childFigures({self, "--play", rom, "on"}, {{"NIRK_CORE_PATH", folder.string()}});
     if (!off.count("cpu_ms") || !on.count("cpu_ms")) continue;
     const std::string prefix = "rewind." + name + ".";
     std::printf("%scpu_ratio %.4f\n", prefix.c_str(), on.at("cpu_ms") / off.at("cpu_ms"));
