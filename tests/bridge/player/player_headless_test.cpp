@@ -598,19 +598,27 @@ TEST(PlayerCores, HelpListsTheSwitchesAndNamesTheCoreFound) {
   EXPECT_NE(help.output.find("Teclas:"), std::string::npos);
 }
 
+// A folder of its own that holds Gambatte's core alone, for NIRK_CORE_PATH to
+// name; none where scripts/install-deps has not unpacked the core.
+std::optional<fs::path> gambatteAlone(const fs::path& temp) {
+  const std::optional<std::string> gambatte =
+      nirk::player::locateCore(nirk::player::coreFolders(), "gambatte_libretro.so");
+  if (!gambatte) return std::nullopt;
+  fs::create_directories(temp / "only");
+  fs::create_symlink(*gambatte, temp / "only" / "gambatte_libretro.so");
+  return temp / "only";
+}
+
 // The folders of both cores, and one that holds only Gambatte's: mGBA's is
 // looked for first in every folder, and Gambatte's then plays.
 TEST(PlayerCores, GambatteWhenMgbasIsMissing) {
-  const std::optional<std::string> gambatte =
-      nirk::player::locateCore(nirk::player::coreFolders(), "gambatte_libretro.so");
-  if (!gambatte)
-    GTEST_SKIP() << "Gambatte's core not found: scripts/install-deps unpacks it into deps/libretro";
   vanto::testing::TempFolder temp;
-  fs::create_directories(temp / "only");
-  fs::create_symlink(*gambatte, temp / "only" / "gambatte_libretro.so");
-  const std::string env = "NIRK_CORE_PATH=" + (temp / "only").string();
+  const std::optional<fs::path> only = gambatteAlone(temp.path());
+  if (!only)
+    GTEST_SKIP() << "Gambatte's core not found: scripts/install-deps unpacks it into deps/libretro";
+  const std::string env = "NIRK_CORE_PATH=" + only->string();
   const NirkRun help = vanto::testing::runNirk({"--help"}, {env});
-  EXPECT_NE(help.output.find("Núcleo: " + (temp / "only" / "gambatte_libretro.so").string()),
+  EXPECT_NE(help.output.find("Núcleo: " + (*only / "gambatte_libretro.so").string()),
             std::string::npos)
       << help.output;
 
@@ -631,13 +639,10 @@ TEST(PlayerCores, GambatteWhenMgbasIsMissing) {
 // A cartridge the core does not know (Gambatte knows no mapper 0x55) is
 // refused by it: one line, status 1, nothing else.
 TEST(PlayerCores, ARomTheCoreRefusesIsNamed) {
-  const std::optional<std::string> gambatte =
-      nirk::player::locateCore(nirk::player::coreFolders(), "gambatte_libretro.so");
-  if (!gambatte)
-    GTEST_SKIP() << "Gambatte's core not found: scripts/install-deps unpacks it into deps/libretro";
   vanto::testing::TempFolder temp;
-  fs::create_directories(temp / "only");
-  fs::create_symlink(*gambatte, temp / "only" / "gambatte_libretro.so");
+  const std::optional<fs::path> only = gambatteAlone(temp.path());
+  if (!only)
+    GTEST_SKIP() << "Gambatte's core not found: scripts/install-deps unpacks it into deps/libretro";
   const fs::path rom = temp / "odd.gb";
   vanto::testing::makeTestRom(rom, "plain");
   std::string bytes = vanto::testing::readFile(rom);
@@ -645,7 +650,7 @@ TEST(PlayerCores, ARomTheCoreRefusesIsNamed) {
   vanto::testing::writeFile(rom, bytes);
   const NirkRun run = vanto::testing::runNirk(
       {"--headless", "10", "--png", (temp / "out.png").string(), rom.string(), "-nocrc"},
-      {"NIRK_CORE_PATH=" + (temp / "only").string()});
+      {"NIRK_CORE_PATH=" + only->string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "O núcleo Gambatte recusou a ROM " + rom.string() + "\n");
   EXPECT_FALSE(fs::exists(temp / "out.png"));
