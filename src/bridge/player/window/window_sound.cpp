@@ -45,10 +45,14 @@ void WindowSound::feed(const std::vector<std::int16_t>& samples, bool runningAhe
 
 double WindowSound::paceCorrection() const {
   if (!device_.isOpen() || !started_) return 0;
+  return paceCorrectionFor(device_.queuedFrames(), markFrames_);
+}
+
+double WindowSound::paceCorrectionFor(std::size_t queuedFrames, int markFrames) {
   // The device takes its buffer at a time, so the queue's level jumps; a small
   // part of its distance from the mark is corrected at each refresh.
   constexpr double kGain = 0.05;
-  const double distance = static_cast<double>(device_.queuedFrames()) - markFrames_;
+  const double distance = static_cast<double>(queuedFrames) - markFrames;
   return std::clamp(distance / kSoundRate * kGain, -kMostCorrection, kMostCorrection);
 }
 

@@ -37,6 +37,9 @@ class WindowSound {
   // Seconds to shift the next refresh by (later when positive), after the
   // queue's distance from its mark.
   double paceCorrection() const;
+  // The same for a queue of `queuedFrames` and a mark of `markFrames`, the
+  // device playing.
+  static double paceCorrectionFor(std::size_t queuedFrames, int markFrames);
   // Frames queued and not yet played.
   std::size_t queuedFrames() const { return device_.queuedFrames(); }
   // The game paused: the queue is let go of, and the device plays silence.

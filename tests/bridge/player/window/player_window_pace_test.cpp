@@ -1,12 +1,14 @@
 // The game window's pace, messages and sound: refreshes on a fixed grid that a
 // late wake-up does not slow and a long hold-up does not rush; each message for
 // three seconds; and the sound through SDL's disk driver, the speakers' stand-in,
-// joined without a sample dropped or repeated, and never queued without bound
-// while the game runs ahead.
+// joined without a sample dropped or repeated, its queue nudging the pace so
+// that it neither starves the device nor grows whatever the device's clock, and
+// never queued without bound while the game runs ahead.
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -19,13 +21,10 @@
 #include "bridge/player/window/window_messages.hpp"
 #include "bridge/player/window/window_sound.hpp"
 #include "platform/media/refresh_pacer.hpp"
-#include "platform/media/wall_clock.hpp"
 #include "support/temp_folder.hpp"
 
 namespace nirk::player {
 namespace {
-
-using media::wallSeconds;
 
 TEST(PlayerWindowPace, RefreshesFollowAGridThatALateWakeUpDoesNotShift) {
   media::RefreshPacer pacer(50, 10.0);  // every 20 ms
@@ -108,41 +107,77 @@ std::vector<std::int16_t> refreshSound(int refresh) {
   return samples;
 }
 
+// At pace every refresh's sound is queued, above the mark too, and the device
+// plays the buffers one after the other. Opened for a game of two refreshes a
+// second, the sound holds the device back until a mark of about a second is
+// queued: a 60 Hz game's refreshes fill it before the device takes anything,
+// and the few after it are queued with that second still ahead of the device,
+// so that however late this thread runs the device does not starve between two
+// buffers and put silence there.
 TEST_F(DiskSound, AtPaceTheBuffersJoinWithoutASampleDroppedOrRepeated) {
-  constexpr int kRefreshes = 45;  // three quarters of a second
+  int refreshes = 0;
   {
-    WindowSound sound(60);
+    WindowSound sound(2);
     ASSERT_TRUE(sound.playing());
-    // The window's own pace: the wall clock's grid, nudged by the queue.
-    media::RefreshPacer pacer(60, wallSeconds());
-    for (int refresh = 0; refresh < kRefreshes; ++refresh) {
-      while (!sound.priming() && wallSeconds() < pacer.due()) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(pacer.due() - wallSeconds()));
-      }
-      if (sound.priming()) pacer.restart(wallSeconds());
-      sound.feed(refreshSound(refresh), false);
-      pacer.refreshed(wallSeconds());
-      pacer.shift(sound.paceCorrection());
-      // The queue neither starves nor grows.
-      ASSERT_GT(sound.queuedFrames(), 0u) << "refresh " << refresh;
-      ASSERT_LE(sound.queuedFrames(), std::size_t(sound.markFrames() + 2 * kSoundRate / 60));
+    while (sound.priming()) sound.feed(refreshSound(refreshes++), false);
+    ASSERT_GT(refreshes, 30) << "a run of many refreshes";
+    for (const int last = refreshes + 3; refreshes < last; ++refreshes) {
+      sound.feed(refreshSound(refreshes), false);
     }
-    // Until the queue has played out.
+    // Until the device has taken the whole run; closing it then waits for its
+    // thread to write out what it took.
     while (sound.queuedFrames() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   const std::vector<std::int16_t> samples = played();
   std::size_t first = 0;
   while (first < samples.size() && samples[first] == 0) ++first;  // the device's silence first
   ASSERT_LT(first, samples.size());
-  const std::size_t expectedFrames = std::size_t{kRefreshes} * (kSoundRate / 60);
-  std::size_t frames = 0;
-  for (std::size_t i = first; i + 1 < samples.size() && frames < expectedFrames; i += 2, ++frames) {
-    const int n = static_cast<int>(frames % 30000) + 1;
-    ASSERT_EQ(samples[i], n) << "frame " << frames;
-    ASSERT_EQ(samples[i + 1], -n) << "frame " << frames;
+  const std::size_t expectedFrames = std::size_t(refreshes) * (kSoundRate / 60);
+  ASSERT_GE(samples.size() - first, 2 * expectedFrames) << "frames missing";
+  for (std::size_t frame = 0; frame < expectedFrames; ++frame) {
+    const int n = static_cast<int>(frame % 30000) + 1;
+    ASSERT_EQ(samples[first + 2 * frame], n) << "frame " << frame;
+    ASSERT_EQ(samples[first + 2 * frame + 1], -n) << "frame " << frame;
   }
-  EXPECT_EQ(frames, expectedFrames);
+  // Then the device's silence again: nothing played twice.
+  for (std::size_t i = first + 2 * expectedFrames; i < samples.size(); ++i) {
+    ASSERT_EQ(samples[i], 0) << "sample " << i - first << " after the run";
+  }
+}
+
+// The window's loop on a clock of the test's own, against a device whose clock
+// runs `speed` times the wall clock's, taking its buffer at a time: the
+// refreshes on the pacer's grid, each woken a little late, nudged by the
+// queue. For ten minutes of play the device never finds less than a buffer
+// queued, and the queue never grows past its mark by more than two refreshes.
+TEST_F(DiskSound, AtPaceTheQueueNeitherStarvesNorGrowsWhateverTheDevicesClock) {
+  WindowSound sound(60);
+  ASSERT_TRUE(sound.playing());
+  const std::size_t mark = static_cast<std::size_t>(sound.markFrames());
+  constexpr std::size_t kPerRefresh = kSoundRate / 60;
+  constexpr std::size_t kDeviceBuffer = 1024;  // what the sound asks of the device
+  // 1.016: SDL's disk driver, which waits a whole 21 ms for 21.3 ms of sound.
+  for (const double speed : {0.95, 0.99, 1.0, 1.016, 1.05}) {
+    SCOPED_TRACE(testing::Message() << "device clock at " << speed);
+    // The refreshes that fill the mark come at once, and the device plays.
+    double now = 0;
+    std::size_t queued = 0;
+    while (queued < mark) queued += kPerRefresh;
+    media::RefreshPacer pacer(60, now);
+    pacer.refreshed(now);
+    double deviceTakes = now;
+    for (int refresh = 0; refresh < 60 * 600; ++refresh) {
+      now = std::max(now, pacer.due() + 0.001 * (refresh % 5));
+      for (; deviceTakes <= now; deviceTakes += kDeviceBuffer / (kSoundRate * speed)) {
+        ASSERT_GE(queued, kDeviceBuffer) << "starved before refresh " << refresh;
+        queued -= kDeviceBuffer;
+      }
+      queued += kPerRefresh;
+      pacer.refreshed(now);
+      pacer.shift(WindowSound::paceCorrectionFor(queued, static_cast<int>(mark)));
+      ASSERT_LE(queued, mark + 2 * kPerRefresh) << "refresh " << refresh;
+    }
+  }
 }
 
 TEST_F(DiskSound, RunningAheadDropsWhatWouldOverfillTheQueue) {
