@@ -45,6 +45,36 @@ bool askedForByName(const char* driver) {
 // loads, a connection or two to the server): where the process's limit or the
 // system's leaves fewer than that, no display opens however well it is there.
 // The errno value of the refusal then, 0 otherwise.
+// SDL opens an X input method as its video starts, by the locale and the
+// XMODIFIERS of the environment; Xlib's own one reads the locale's whole table
+// of compose keys into memory, half a megabyte, and another names a server to
+// talk to. Where the windows take keys alone, XMODIFIERS names, while the video
+// starts, an input method that no server offers, so none opens: SDL then reads
+// the keys as they are, and the environment is given back as it was.
+class InputMethodForgone {
+ public:
+  explicit InputMethodForgone(bool forgo) : forgone_(forgo) {
+    if (!forgone_) return;
+    if (const char* was = std::getenv(kVariable)) was_ = was;
+    ::setenv(kVariable, "@im=vanto-keys-only", 1);
+  }
+  ~InputMethodForgone() {
+    if (!forgone_) return;
+    if (was_) {
+      ::setenv(kVariable, was_->c_str(), 1);
+    } else {
+      ::unsetenv(kVariable);
+    }
+  }
+  InputMethodForgone(const InputMethodForgone&) = delete;
+  InputMethodForgone& operator=(const InputMethodForgone&) = delete;
+
+ private:
+  static constexpr const char* kVariable = "XMODIFIERS";
+  bool forgone_;
+  std::optional<std::string> was_;
+};
+
 int descriptorsExhausted() {
   constexpr int kADisplaysNeed = 16;
   int probes[kADisplaysNeed];
@@ -73,7 +103,7 @@ std::string displayName() {
   return namedDisplay().value_or(kNoneNamed);
 }
 
-Display::Display(ScreenSaver screenSaver) {
+Display::Display(ScreenSaver screenSaver, Typing typing) {
   // Stop signals are the program's to handle; SDL must not turn them into events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, screenSaver == ScreenSaver::Allowed ? "1" : "0");
@@ -89,7 +119,10 @@ Display::Display(ScreenSaver screenSaver) {
   const bool onlyX = named && !(wayland && *wayland) &&
                      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
   LibraryChatter chatter;
-  const bool failed = SDL_InitSubSystem(SDL_INIT_VIDEO) != 0;
+  const bool failed = [&] {
+    const InputMethodForgone forgone(typing == Typing::KeysOnly);
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) != 0;
+  }();
   const std::string reason = failed ? SDL_GetError() : "";
   // What the libraries said explains a named display that failed, after the
   // program's own words; where none is named, those words say it all.

@@ -27,11 +27,15 @@ class Display {
   // Whether the desktop's screen saver may start while the display is open: a
   // menu that waits for its user allows it, a game in play holds it off.
   enum class ScreenSaver { Allowed, HeldOff };
+  // What its windows take from the keyboard: typed text, through the desktop's
+  // input method and its compose keys (Vanto's prompts), or keys alone (a
+  // game), for which no input method is opened at all.
+  enum class Typing { Text, KeysOnly };
 
   // Opens SDL's video on the display; throws DisplayError where there is none
   // to show a window on. A video driver that shows nothing (offscreen, dummy)
   // is taken only when SDL_VIDEODRIVER names it: tests, and users who mean it.
-  explicit Display(ScreenSaver screenSaver);
+  explicit Display(ScreenSaver screenSaver, Typing typing = Typing::Text);
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;

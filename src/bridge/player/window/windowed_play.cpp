@@ -327,7 +327,8 @@ int playGameInWindow(WindowedGame& game) {
   {
     media::SdlLibrary library;
     try {
-      const media::Display display(media::Display::ScreenSaver::HeldOff);
+      const media::Display display(media::Display::ScreenSaver::HeldOff,
+                                   media::Display::Typing::KeysOnly);
       gameOnTheDisplay = &game;
       media::onDisplayLost(endOnLostDisplay);
       WindowedPlay play(game, display);
