@@ -41,6 +41,7 @@ class WindowView {
   media::WindowEventMeaning handle(const SDL_Event& event) { return window_.handle(event); }
 
   std::uint32_t id() const { return window_.id(); }
+  SDL_Window* sdlWindow() const { return window_.sdlWindow(); }
   int eventDescriptor() const { return window_.eventDescriptor(); }
 
  private:

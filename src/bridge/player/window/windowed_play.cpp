@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -18,6 +17,7 @@
 #include "bridge/player/window/window_view.hpp"
 #include "platform/media/display.hpp"
 #include "platform/media/display_loss.hpp"
+#include "platform/media/event_wait.hpp"
 #include "platform/media/refresh_pacer.hpp"
 #include "platform/media/sdl_library.hpp"
 #include "platform/media/sound_device.hpp"
@@ -53,6 +53,7 @@ class WindowedPlay {
   WindowedPlay(WindowedGame& game, const media::Display& display)
       : game_(game),
         view_(display, game.title(), frameOf(game.layers().under)),
+        wait_(view_.sdlWindow()),
         pacer_(game.refreshRate(), media::wallSeconds()) {
     if (!game.controllersIgnored()) pads_.emplace();
     if (game.soundOn()) sound_.emplace(game.refreshRate());
@@ -148,23 +149,20 @@ class WindowedPlay {
   }
 
   // Sleeps until the next refresh is due, an event comes, or a message's time
-  // is up; never longer than kLongestWait, so that a stop signal is seen.
+  // is up; never longer than kLongestWait, so that a stop signal is seen. The
+  // events it wakes for are taken at the top of the loop.
   void rest(double now) {
     double until = now + kLongestWait;
     if (!paused_) until = std::min(until, pacer_.due());
     if (!messages_.empty()) until = std::min(until, messages_.nextExpiry());
-    const double wait = until - now;
-    if (wait <= 0) return;
-    // Rounded up, so that the refresh comes at one wake-up, under a
-    // millisecond late, rather than at a wait for the milliseconds and a
-    // sleep for the rest: the pacer's grid keeps the refreshes' average.
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(wait * 1000)))) handle(event);
+    wait_.sleep(until - now);
   }
 
+  // The display's events are read once a turn of the loop, and all taken.
   void handleEvents() {
+    wait_.pump();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handle(event);
+    while (wait_.next(event)) handle(event);
   }
 
   void handle(const SDL_Event& event) {
@@ -290,6 +288,7 @@ class WindowedPlay {
 
   WindowedGame& game_;
   WindowView view_;
+  media::EventWait wait_;
   std::optional<ControllerPad> pads_;
   std::optional<WindowSound> sound_;
   KeyboardPad keys_;
