@@ -2,7 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#include <xmmintrin.h>
+#endif
 
 namespace media {
 
@@ -33,21 +39,54 @@ void repeatBy(const std::uint32_t* __restrict in, int count, std::uint32_t* __re
   }
 }
 
+#if defined(__SSE2__)
+// Lane l of the `part`th vector of four pixels out, when four pixels in are
+// each repeated kFactor times, is pixel (4 * part + l) / kFactor of them.
+template <int kFactor, int kPart>
+constexpr int kLanes = ((4 * kPart + 3) / kFactor) << 6 | ((4 * kPart + 2) / kFactor) << 4 |
+                       ((4 * kPart + 1) / kFactor) << 2 | (4 * kPart) / kFactor;
+
+template <int kFactor, int... kParts>
+inline void repeatFour(__m128i four, std::uint32_t* out, std::integer_sequence<int, kParts...>) {
+  (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * kParts),
+                    _mm_shuffle_epi32(four, kLanes<kFactor, kParts>)),
+   ...);
+}
+
+// The same four pixels at a time, each vector out one shuffle of the four in:
+// the compiler makes no such code of the plain loop by itself, and the
+// shuffles keep the stores whole, which is what a row of the window costs.
+template <int kFactor>
+void repeatByFours(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    repeatFour<kFactor>(four, out + i * kFactor, std::make_integer_sequence<int, kFactor>{});
+  }
+  repeatBy<kFactor>(in + i, count - i, out + i * kFactor);
+}
+#else
+template <int kFactor>
+void repeatByFours(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+  repeatBy<kFactor>(in, count, out);
+}
+#endif
+
 void repeatEach(const std::uint32_t* in, int count, int factor, std::uint32_t* out) {
   switch (factor) {
     case 1:
       std::memcpy(out, in, static_cast<std::size_t>(count) * sizeof *out);
       return;
     case 2:
-      return repeatBy<2>(in, count, out);
+      return repeatByFours<2>(in, count, out);
     case 3:
-      return repeatBy<3>(in, count, out);
+      return repeatByFours<3>(in, count, out);
     case 4:
-      return repeatBy<4>(in, count, out);
+      return repeatByFours<4>(in, count, out);
     case 5:
-      return repeatBy<5>(in, count, out);
+      return repeatByFours<5>(in, count, out);
     case 6:
-      return repeatBy<6>(in, count, out);
+      return repeatByFours<6>(in, count, out);
     default:
       for (int i = 0; i < count; ++i) {
         for (int k = 0; k < factor; ++k) out[i * factor + k] = in[i];
@@ -73,17 +112,78 @@ void interleaveBy(const std::uint32_t* __restrict in, const std::uint32_t* __res
   }
 }
 
+#if defined(__SSE2__)
+// Four pixels in and their four line pixels, paired as a0 l0 a1 l1 | a2 l2 a3
+// l3 in two vectors: lane l of the `part`th vector out takes pair element
+// kPaired of them, the line pixel at each run's last column.
+template <int kFactor>
+constexpr int paired(int part, int lane) {
+  const int g = 4 * part + lane;
+  return 2 * (g / kFactor) + (g % kFactor == kFactor - 1 ? 1 : 0);
+}
+
+template <int a, int b, int c, int d>
+constexpr int kShuffle = d << 6 | c << 4 | b << 2 | a;
+
+// Each vector out is one shuffle of the pairs: within the first vector, within
+// the second, or two lanes of each, which are all the common factors need.
+template <int kFactor, int kPart>
+inline void interleavePart(__m128i low, __m128i high, std::uint32_t* out) {
+  constexpr int a = paired<kFactor>(kPart, 0), b = paired<kFactor>(kPart, 1);
+  constexpr int c = paired<kFactor>(kPart, 2), d = paired<kFactor>(kPart, 3);
+  __m128i v;
+  if constexpr (d < 4) {
+    v = _mm_shuffle_epi32(low, (kShuffle<a, b, c, d>));
+  } else if constexpr (a >= 4) {
+    v = _mm_shuffle_epi32(high, (kShuffle<a - 4, b - 4, c - 4, d - 4>));
+  } else {
+    static_assert(b < 4 && c >= 4, "two lanes of each vector of pairs");
+    v = _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(low), _mm_castsi128_ps(high),
+                                        (kShuffle<a, b, c - 4, d - 4>)));
+  }
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * kPart), v);
+}
+
+template <int kFactor, int... kParts>
+inline void interleaveFour(__m128i four, __m128i lastFour, std::uint32_t* out,
+                           std::integer_sequence<int, kParts...>) {
+  const __m128i low = _mm_unpacklo_epi32(four, lastFour);
+  const __m128i high = _mm_unpackhi_epi32(four, lastFour);
+  (interleavePart<kFactor, kParts>(low, high, out), ...);
+}
+
+// The same four pixels at a time, as repeatByFours: the four pixels in and
+// their four line pixels paired, each vector out one shuffle of the pairs.
+template <int kFactor>
+void interleaveByFours(const std::uint32_t* __restrict in, const std::uint32_t* __restrict last,
+                       int count, std::uint32_t* __restrict out) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    interleaveFour<kFactor>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)),
+                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + i)),
+                            out + i * kFactor, std::make_integer_sequence<int, kFactor>{});
+  }
+  interleaveBy<kFactor>(in + i, last + i, count - i, out + i * kFactor);
+}
+#else
+template <int kFactor>
+void interleaveByFours(const std::uint32_t* __restrict in, const std::uint32_t* __restrict last,
+                       int count, std::uint32_t* __restrict out) {
+  interleaveBy<kFactor>(in, last, count, out);
+}
+#endif
+
 void interleave(const std::uint32_t* in, const std::uint32_t* last, int count, int factor,
                 std::uint32_t* out) {
   switch (factor) {
     case 3:
-      return interleaveBy<3>(in, last, count, out);
+      return interleaveByFours<3>(in, last, count, out);
     case 4:
-      return interleaveBy<4>(in, last, count, out);
+      return interleaveByFours<4>(in, last, count, out);
     case 5:
-      return interleaveBy<5>(in, last, count, out);
+      return interleaveByFours<5>(in, last, count, out);
     case 6:
-      return interleaveBy<6>(in, last, count, out);
+      return interleaveByFours<6>(in, last, count, out);
     default:
       for (int i = 0; i < count; ++i) {
         for (int k = 0; k < factor - 1; ++k) out[i * factor + k] = in[i];
@@ -155,49 +255,48 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
     }
   }
 
-  // The dot matrix's line between rows is the block's widened row dimmed as a
-  // whole, one pass of shifts that the compiler makes vector code of: the
-  // widened row's last column, dimmed already, is then dimmed twice, as the
-  // lines' crossing is. Only the frame's row of line pixels between columns
-  // is dimmed before widening.
+  // The dot matrix's row of pixels interleaves the frame's pixels with their
+  // line between columns, those dimmed; its line between rows interleaves the
+  // dimmed pixels with the line dimmed twice, as the lines' crossing is. Both
+  // are made from the frame's row of pixels dimmed once and twice, the frame's
+  // width and no more, and each is made once for a block and copied.
   const std::size_t columnsShown = dots ? static_cast<std::size_t>(width / factor) : 0;
   std::vector<std::uint32_t> dimmed(columnsShown);
-  // A block cut by the target's top may start on its line row: its widened
-  // row is made here, off the target.
-  std::vector<std::uint32_t> widened(dots ? static_cast<std::size_t>(width) : 0);
+  std::vector<std::uint32_t> dimmedTwice(columnsShown);
   int askedFor = -1;
-  const std::uint32_t* built = nullptr;
+  const std::uint32_t* source = nullptr;
+  const std::uint32_t* built = nullptr;      // the frame row's target row, made
+  const std::uint32_t* builtLine = nullptr;  // its line between rows, made
   for (int y = y0; y < y1; ++y) {
     const int frameY = frameUnder(y - place.y, frameHeight, place.height);
     std::uint32_t* out = targetRow(target, y) + x0;
-    const bool lineRow = dots && (y - place.y) % factor == factor - 1;
-    if (frameY == askedFor) {
-      // A frame row shown on several target rows is built once and copied.
-      if (built && lineRow) {
-        dimRow(built, width, out);
-      } else if (built) {
-        std::memcpy(out, built, static_cast<std::size_t>(width) * sizeof *out);
+    if (frameY != askedFor) {
+      askedFor = frameY;
+      built = builtLine = nullptr;
+      source = rows.row(frameY, part.x, part.x + part.width);
+      if (source && dots) {
+        dimRow(source + firstColumn, static_cast<int>(columnsShown), dimmed.data());
+        dimRow(dimmed.data(), static_cast<int>(columnsShown), dimmedTwice.data());
       }
+    }
+    if (!source) continue;
+    // A frame row shown on several target rows is made once and copied.
+    const bool lineRow = dots && (y - place.y) % factor == factor - 1;
+    const std::uint32_t*& made = lineRow ? builtLine : built;
+    if (made) {
+      std::memcpy(out, made, static_cast<std::size_t>(width) * sizeof *out);
       continue;
     }
-    askedFor = frameY;
-    built = nullptr;
-    const std::uint32_t* source = rows.row(frameY, part.x, part.x + part.width);
-    if (!source) continue;
-    if (dots) {
-      const int count = width / factor;
-      dimRow(source + firstColumn, count, dimmed.data());
-      std::uint32_t* row = lineRow ? widened.data() : out;
-      interleave(source + firstColumn, dimmed.data(), count, factor, row);
-      if (lineRow) dimRow(row, width, out);
-      built = row;
-      continue;
+    if (lineRow) {
+      interleave(dimmed.data(), dimmedTwice.data(), static_cast<int>(columnsShown), factor, out);
+    } else if (dots) {
+      interleave(source + firstColumn, dimmed.data(), static_cast<int>(columnsShown), factor, out);
     } else if (runs) {
       repeatEach(source + firstColumn, width / factor, factor, out);
     } else {
       for (int i = 0; i < width; ++i) out[i] = source[columns[i]];
     }
-    built = out;
+    made = out;
   }
   return {x0, y0, width, y1 - y0};
 }

@@ -61,7 +61,7 @@ std::uint32_t label(int x, int y) {
 
 TEST(FrameScaler, AtAWholeFactorEveryFramePixelIsASquareBlock) {
   const LabelledFrame frame;
-  for (int factor : {1, 2, 3, 4}) {
+  for (int factor : {1, 2, 3, 4, 5, 6}) {
     SCOPED_TRACE(factor);
     Target target(kW * factor + 10, kH * factor + 6);
     const PixelRect place{5, 3, kW * factor, kH * factor};
@@ -77,12 +77,25 @@ TEST(FrameScaler, AtAWholeFactorEveryFramePixelIsASquareBlock) {
     EXPECT_EQ(target.at(place.x + place.width - 1, place.y + place.height - 1), label(639, 479));
     EXPECT_EQ(target.at(place.x - 1, place.y), kUntouched);
     EXPECT_EQ(target.at(place.x, place.y + place.height), kUntouched);
+    // A part of a width the scaler's vectors do not divide, drawn on its own,
+    // is drawn as in the whole.
+    Target again(target.width, target.height);
+    scaleFrame(frame.view(), {7, 5, 9, 4}, place, again.view());
+    for (int y = place.y + 5 * factor; y < place.y + 9 * factor; ++y) {
+      for (int x = place.x + 7 * factor; x < place.x + 16 * factor; ++x) {
+        ASSERT_EQ(again.at(x, y), target.at(x, y)) << x << "," << y;
+      }
+    }
+    EXPECT_EQ(again.at(place.x + 16 * factor, place.y + 5 * factor), kUntouched);
   }
 }
 
 TEST(FrameScaler, AGameFrameOfItsOwnSizeScalesTheSameWay) {
   // The Super Game Boy's frame with its border, and the narrow 180x144 one.
-  for (auto [w, h, factor] : {std::tuple{256, 224, 4}, std::tuple{180, 144, 3}}) {
+  // And frames whose width the scaler's vectors do not divide.
+  for (auto [w, h, factor] :
+       {std::tuple{256, 224, 4}, std::tuple{180, 144, 3}, std::tuple{161, 9, 5},
+        std::tuple{162, 9, 6}, std::tuple{163, 9, 2}}) {
     SCOPED_TRACE(w);
     const LabelledFrame frame(w, h);
     Target target(w * factor + 7, h * factor + 2);
@@ -178,7 +191,7 @@ TEST(FrameScaler, RowsAreAskedForOnceAndARowWithoutPixelsIsLeftAlone) {
 TEST(FrameScaler, TheDotMatrixDimsOnlyTheLineBetweenPixels) {
   const LabelledFrame frame(40, 30);
   auto dimmed = [](std::uint32_t p) { return ((p >> 1) & 0x7F7F7F7Fu) + ((p >> 2) & 0x3F3F3F3Fu); };
-  for (int factor : {3, 4, 5, 7}) {
+  for (int factor : {3, 4, 5, 6, 7}) {
     SCOPED_TRACE(factor);
     Target target(40 * factor + 4, 30 * factor + 2);
     const PixelRect place{2, 1, 40 * factor, 30 * factor};
