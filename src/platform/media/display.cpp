@@ -41,40 +41,45 @@ bool askedForByName(const char* driver) {
   }
 }
 
+// One variable of the environment set while SDL's video starts, and given
+// back as it was (set or not) after.
+class VariableWhileStarting {
+ public:
+  VariableWhileStarting(const char* name, const char* value) : name_(name) {
+    if (const char* was = std::getenv(name_)) was_ = was;
+    ::setenv(name_, value, 1);
+  }
+  ~VariableWhileStarting() {
+    if (was_) {
+      ::setenv(name_, was_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  VariableWhileStarting(const VariableWhileStarting&) = delete;
+  VariableWhileStarting& operator=(const VariableWhileStarting&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> was_;
+};
+
+// SDL opens an X input method as its video starts, in the locale of the
+// environment and by its XMODIFIERS: Xlib's own reads the locale's whole table
+// of compose keys into memory, half a megabyte, and another is a server to talk
+// to. For windows that take keys alone, XMODIFIERS names an input method that
+// no server offers, so none opens and SDL reads the keys as they are; and the
+// locale is C, whose tables are built into the C library, as none is needed.
+// The program's own locale is not touched: SDL sets it back itself.
+struct InputMethodForgone {
+  VariableWhileStarting modifiers{"XMODIFIERS", "@im=vanto-keys-only"};
+  VariableWhileStarting locale{"LC_ALL", "C"};
+};
+
 // Opening a display takes several descriptors at once (the libraries SDL
 // loads, a connection or two to the server): where the process's limit or the
 // system's leaves fewer than that, no display opens however well it is there.
 // The errno value of the refusal then, 0 otherwise.
-// SDL opens an X input method as its video starts, by the locale and the
-// XMODIFIERS of the environment; Xlib's own one reads the locale's whole table
-// of compose keys into memory, half a megabyte, and another names a server to
-// talk to. Where the windows take keys alone, XMODIFIERS names, while the video
-// starts, an input method that no server offers, so none opens: SDL then reads
-// the keys as they are, and the environment is given back as it was.
-class InputMethodForgone {
- public:
-  explicit InputMethodForgone(bool forgo) : forgone_(forgo) {
-    if (!forgone_) return;
-    if (const char* was = std::getenv(kVariable)) was_ = was;
-    ::setenv(kVariable, "@im=vanto-keys-only", 1);
-  }
-  ~InputMethodForgone() {
-    if (!forgone_) return;
-    if (was_) {
-      ::setenv(kVariable, was_->c_str(), 1);
-    } else {
-      ::unsetenv(kVariable);
-    }
-  }
-  InputMethodForgone(const InputMethodForgone&) = delete;
-  InputMethodForgone& operator=(const InputMethodForgone&) = delete;
-
- private:
-  static constexpr const char* kVariable = "XMODIFIERS";
-  bool forgone_;
-  std::optional<std::string> was_;
-};
-
 int descriptorsExhausted() {
   constexpr int kADisplaysNeed = 16;
   int probes[kADisplaysNeed];
@@ -120,7 +125,8 @@ Display::Display(ScreenSaver screenSaver, Typing typing) {
                      SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
   LibraryChatter chatter;
   const bool failed = [&] {
-    const InputMethodForgone forgone(typing == Typing::KeysOnly);
+    std::optional<InputMethodForgone> forgone;
+    if (typing == Typing::KeysOnly) forgone.emplace();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) != 0;
   }();
   const std::string reason = failed ? SDL_GetError() : "";
