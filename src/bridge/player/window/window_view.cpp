@@ -43,6 +43,22 @@ bool sameLayout(const GameLayer& a, const GameLayer& b) {
          a.y == b.y;
 }
 
+// The first byte at which two rows differ, looking no further than `before`
+// (answered when they agree up to it).
+int firstDifference(const std::uint8_t* a, const std::uint8_t* b, int before) {
+  int i = 0;
+  while (i < before && a[i] == b[i]) ++i;
+  return i;
+}
+
+// The last byte at which two rows of `length` bytes differ, looking no lower
+// than `after` (answered, less one, when they agree down to it).
+int lastDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t length, int after) {
+  int i = static_cast<int>(length) - 1;
+  while (i >= after && a[i] == b[i]) --i;
+  return i;
+}
+
 // The composed rows that are to be drawn, in the surface's pixel format: the
 // rows of the game's picture that did not change are left as the surface has
 // them.
@@ -159,7 +175,7 @@ void WindowView::show(const PictureLayers& layers, const std::vector<std::string
   if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
   window_.fitTo({picture.width, picture.height});
   // The whole window after a change of its own, of the frame or of the
-  // messages over the picture; else only the rows of the game's picture that
+  // messages over the picture; else only the part of the game's picture that
   // changed since the last show, as the surface keeps what it was given. An
   // unchanged picture asks nothing of the display.
   PictureLayers shown = layers;
@@ -170,6 +186,7 @@ void WindowView::show(const PictureLayers& layers, const std::vector<std::string
   const bool whole = window_.owesWhole() || !sameLayout(layer, shownLayer_) || !messages.empty() ||
                      hadMessages_ || shown_.size() != rowBytes * layer.height;
   int top = layer.height, bottom = -1;
+  int left = layer.width, right = -1;  // the columns that changed, in the game's pixels
   if (whole) {
     shown_.resize(rowBytes * layer.height);
     for (int y = 0; y < layer.height; ++y) {
@@ -178,12 +195,17 @@ void WindowView::show(const PictureLayers& layers, const std::vector<std::string
     }
     shownLayer_ = layer;
   } else {
-    // Each row is compared and, where it differs, kept as it is now.
+    // Each row is compared and, where it differs, kept as it is now; the
+    // columns that changed are sought only outside those found already.
     changedRows_.assign(static_cast<std::size_t>(layer.height), false);
+    const int pixelBytes = bytesPerPixel(layer.format);
     for (int y = 0; y < layer.height; ++y) {
       std::uint8_t* was = shown_.data() + y * rowBytes;
       const std::uint8_t* now = layer.pixels + static_cast<std::ptrdiff_t>(y) * layer.pitch;
       if (std::memcmp(was, now, rowBytes) == 0) continue;
+      left = std::min(left, firstDifference(was, now, left * pixelBytes) / pixelBytes);
+      right = std::max(right,
+                       lastDifference(was, now, rowBytes, (right + 1) * pixelBytes) / pixelBytes);
       std::memcpy(was, now, rowBytes);
       changedRows_[static_cast<std::size_t>(y)] = true;
       top = std::min(top, y);
@@ -203,7 +225,7 @@ void WindowView::show(const PictureLayers& layers, const std::vector<std::string
   window_.show(rows,
                whole ? std::nullopt
                      : std::optional<media::PixelRect>(
-                           {layer.x, layer.y + top, layer.width, bottom - top + 1}),
+                           {layer.x + left, layer.y + top, right - left + 1, bottom - top + 1}),
                &over);
 }
 

@@ -2,10 +2,11 @@
 // The game's window: media's frame window titled with the ROM's own title,
 // opened by the window rule for the mode's frame, the frame scaled by the
 // largest whole factor that fits the window with black bars around it. A
-// picture goes to the window's surface in one pass: the rows of the game's
-// picture that changed since the last show, found on the core's own pixels,
-// are widened, put over the frame and scaled straight into the surface, and
-// only they are sent to the display. The engine's messages show over the
+// picture goes to the window's surface in one pass: the part of the game's
+// picture that changed since the last show (its rows that changed, between
+// the first and the last column that did), found on the core's own pixels, is
+// widened, put over the frame and scaled straight into the surface, and only
+// it is sent to the display. The engine's messages show over the
 // picture's bottom left corner, in the glyphs of Vanto's own screen.
 
 #include <cstdint>

@@ -445,10 +445,11 @@ std::uint32_t shownAt(int x, int y) {
   return static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 | b;
 }
 
-// Only the rows that changed are drawn again: what the window shows after a
-// few rows and a lone pixel changed is the new picture everywhere, and the
-// frame around the game's picture stands.
-TEST_F(WindowedPlay, TheRowsThatChangedAreDrawnAndTheRestStands) {
+// Only the part that changed is drawn again: what the window shows after a
+// few rows and a lone pixel changed, and then two pixels at the ends of a
+// narrow part, is the new picture everywhere, and the frame around the game's
+// picture stands.
+TEST_F(WindowedPlay, ThePartThatChangedIsDrawnAndTheRestStands) {
   CoreDrawnGame game;
   std::vector<std::uint32_t> first, second;
   const auto look = [](std::vector<std::uint32_t>& into) {
@@ -473,8 +474,15 @@ TEST_F(WindowedPlay, TheRowsThatChangedAreDrawnAndTheRestStands) {
       }
       game.paint(10, 100, 0xFFFF);  // white
     }
+    if (refresh == 3) {
+      game.paint(70, 50, 0x07E0);  // green
+      game.paint(75, 60, 0x07E0);
+    }
     if (refresh == 4) {
       look(second);
+      for (const auto& [x, y] : std::vector<std::pair<int, int>>{{150, 78}, {155, 88}, {156, 88}}) {
+        second.push_back(shownAt(x, y));
+      }
       tapKey(SDLK_ESCAPE);
     }
   };
@@ -483,7 +491,7 @@ TEST_F(WindowedPlay, TheRowsThatChangedAreDrawnAndTheRestStands) {
   EXPECT_EQ(first, (std::vector<std::uint32_t>{under, under, blue, blue, blue, blue, blue, blue,
                                                under, under}));
   EXPECT_EQ(second, (std::vector<std::uint32_t>{under, under, blue, blue, red, blue, 0xFFFFFF, blue,
-                                                under, under}));
+                                                under, under, 0x00FF00, 0x00FF00, blue}));
 }
 
 // A stop signal's flag stays set for the process, so each runs in a child.
