@@ -100,11 +100,13 @@ class GameCore {
 
   // The machine's whole state, and its return.
   std::vector<std::uint8_t> saveState();
-  // The same into `state`, which holds stateSize() bytes: no allocation, for
-  // a state at every refresh. False when the core gives none.
+  // The same into `state`, which holds stateSize() bytes: no allocation and
+  // no size asked of the core, for a state every few refreshes. False when
+  // the core gives none.
   bool saveStateInto(std::span<std::uint8_t> state);
   bool loadState(std::span<const std::uint8_t> state);
-  // The size of every state the core makes of this game.
+  // The size of every state the core makes of this game, asked of the core
+  // once.
   std::size_t stateSize() const;
 
   // The cartridge's battery-backed memory, empty for a game without one.

@@ -40,6 +40,10 @@ struct GameCore::Library {
   void (*cheatSet)(unsigned, bool, const char*) = nullptr;
   void* (*memoryData)(unsigned) = nullptr;
   std::size_t (*memorySize)(unsigned) = nullptr;
+  // The size of the game's states, asked once: mGBA makes a whole state to
+  // answer, as dear as the state itself. Never larger later, as libretro has
+  // it; asked again after a state the core refused to give.
+  std::size_t stateSize = 0;
 
   std::string name;
   retro_pixel_format pixelFormat = RETRO_PIXEL_FORMAT_0RGB1555;
@@ -384,6 +388,7 @@ bool GameCore::loadGame(const std::string& path, const std::vector<std::uint8_t>
     return false;
   }
   library_->gameLoaded = true;
+  library_->stateSize = 0;
   library_->getAvInfo(&library_->av);
   return true;
 }
@@ -424,6 +429,10 @@ bool GameCore::addCheat(unsigned index, const std::string& code) {
 }
 
 std::vector<std::uint8_t> GameCore::saveState() {
+  // Its size asked anew: a Gambatte state made without its size asked just
+  // before can differ in its bytes from one of the same moment reached
+  // another way (as the way back reaches it), and a state saved to a file is
+  // the same bytes for the same moment.
   std::vector<std::uint8_t> state(library_->serializeSize());
   if (state.empty() || !library_->serialize(state.data(), state.size())) return {};
   return state;
@@ -457,8 +466,10 @@ bool GameCore::setOption(const std::string& key, const std::string& value) {
 }
 
 bool GameCore::saveStateInto(std::span<std::uint8_t> state) {
-  return !state.empty() && state.size() == library_->serializeSize() &&
-         library_->serialize(state.data(), state.size());
+  if (state.empty() || state.size() != stateSize()) return false;
+  if (library_->serialize(state.data(), state.size())) return true;
+  library_->stateSize = 0;
+  return false;
 }
 
 bool GameCore::loadState(std::span<const std::uint8_t> state) {
@@ -466,7 +477,8 @@ bool GameCore::loadState(std::span<const std::uint8_t> state) {
 }
 
 std::size_t GameCore::stateSize() const {
-  return library_->serializeSize();
+  if (library_->stateSize == 0) library_->stateSize = library_->serializeSize();
+  return library_->stateSize;
 }
 
 std::span<std::uint8_t> GameCore::batteryMemory() {
