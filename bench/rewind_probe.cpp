@@ -2,9 +2,9 @@
 // 30 s the ring keeps and a second more, once keeping its states and once not,
 // side by side in processes of their own. Prints "NAME VALUE" lines for
 // bench/run.sh: the CPU with the ring against without, the memory it adds and
-// the bytes it holds, and a step of the way back's CPU against a refresh's
-// without the ring, for each core (NIRK_CORE_PATH names a folder with that
-// core alone).
+// the bytes it holds, and a step of the way back's CPU, on the whole way and
+// at its dearest, against a refresh's without the ring, for each core
+// (NIRK_CORE_PATH names a folder with that core alone).
 //
 //   rewind_probe MAKE_TEST_ROM WORK_DIR       both runs, the figures
 //   rewind_probe --play ROM on|off            (a child) one run
@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -59,15 +60,23 @@ int play(const std::string& rom, bool kept) {
   std::printf("cpu_ms %.3f\nrss_kb %ld\nring_bytes %zu\nrefresh_ms %.4f\n", cpu, usage.ru_maxrss,
               game.rewindBytes(), cpu / refreshes);
   if (kept) {
-    // The whole way back, a step a refresh, as the held key runs it.
+    // The whole way back, a step a refresh, as the held key runs it; the
+    // dearest step is one at a stretch's start, which plays it all again.
     int steps = 0;
+    double longest = 0;
     const double back = cpuMs();
-    while (game.rewindRefresh()) {
-      ++steps;
+    for (double before = back;; ++steps) {
+      const bool stepped = game.rewindRefresh();
       sound.clear();
       game.takeSound(sound);
+      const double now = cpuMs();
+      if (!stepped) break;
+      longest = std::max(longest, now - before);
+      before = now;
     }
-    if (steps > 0) std::printf("step_ms %.4f\n", (cpuMs() - back) / steps);
+    if (steps > 0) {
+      std::printf("step_ms %.4f\nlongest_step_ms %.4f\n", (cpuMs() - back) / steps, longest);
+    }
   }
   return 0;
 }
@@ -109,6 +118,8 @@ int main(int argc, char** argv) {
     std::printf("%soff_ring_mb %.3f\n", prefix.c_str(), off.at("ring_bytes") / (1024 * 1024));
     if (on.count("step_ms") && off.count("refresh_ms")) {
       std::printf("%sstep_ratio %.4f\n", prefix.c_str(), on.at("step_ms") / off.at("refresh_ms"));
+      std::printf("%slongest_step_ratio %.4f\n", prefix.c_str(),
+                  on.at("longest_step_ms") / off.at("refresh_ms"));
     }
   }
   return 0;

@@ -359,7 +359,7 @@ void GameSession::Parts::keepRewind() {
   const std::vector<std::uint8_t> state = core->saveState();
   if (state.empty()) return;
   rewind.emplace(static_cast<std::size_t>(std::ceil(kRewindSeconds * request.refreshRate)),
-                 kRewindBudget);
+                 kRewindBudget, 1.0 / request.refreshRate);
 }
 
 void GameSession::Parts::giveRefreshSound(bool silent) {

@@ -4,13 +4,18 @@
 // its difference from the one after it (most of a Game Boy's memory stays as
 // it was from one refresh to the next), compressed. Stepping back undoes the
 // newest difference; the oldest is let go of when the ring is full.
+// Once the ring has been as full as it gets, a state pushed allocates nothing:
+// the buffers and the compressor's tables are made once for the state's size,
+// and a difference goes into the buffer of one let go of.
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "bridge/player/slot_queue.hpp"
 
 struct ZSTD_CCtx_s;
 struct ZSTD_DCtx_s;
@@ -46,15 +51,22 @@ class RewindRing {
   std::size_t bytes() const { return bytes_; }               // of the differences kept
 
  private:
+  // newest_ ^= state, packed into a new difference; false when it cannot be.
+  bool addDifference(std::span<const std::uint8_t> state);
+  void startOver(std::span<const std::uint8_t> state);
+
   std::size_t depth_;
   std::size_t budget_;
   std::vector<std::uint8_t> newest_;
-  std::vector<std::uint8_t> scratch_;                  // a difference, whole, or the next state
-  std::vector<std::uint8_t> compressed_;               // a difference on its way in
-  std::deque<std::vector<std::uint8_t>> differences_;  // oldest first
+  std::vector<std::uint8_t> scratch_;  // a difference, whole, or the next state
+  // A difference on its way in: room for the worst case, of which only the
+  // bytes written are ever touched.
+  std::unique_ptr<std::uint8_t[]> packed_;
+  std::size_t packedRoom_ = 0;
+  SlotQueue<std::vector<std::uint8_t>> differences_;  // oldest first
   std::size_t bytes_ = 0;
   ZSTD_CCtx_s* compressor_;
-  ZSTD_DCtx_s* decompressor_;
+  ZSTD_DCtx_s* decompressor_ = nullptr;  // made at the first step back
 };
 
 }  // namespace nirk::player

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
+#include <span>
 #include <vector>
 
 #include "bridge/player/rewind_ring.hpp"
+#include "bridge/player/slot_queue.hpp"
 
 using nirk::player::RewindRing;
+using nirk::player::SlotQueue;
 
 namespace {
 
@@ -35,14 +39,27 @@ State back(RewindRing& ring) {
   return state ? State(state->begin(), state->end()) : State{};
 }
 
+// Pushed whole or written in place into the ring's own buffer alike.
 TEST(RewindRing, StepsBackThroughEveryStateNewestFirstThenNoFurther) {
   const std::vector<State> states = play(20);
-  RewindRing ring(100, 1 << 20);
-  for (const State& state : states) ring.push(state);
-  EXPECT_EQ(ring.steps(), 19u);
-  for (std::size_t i = states.size() - 1; i-- > 0;) ASSERT_EQ(back(ring), states[i]) << i;
-  EXPECT_FALSE(ring.stepBack()) << "the oldest state has nothing before it";
-  EXPECT_EQ(ring.bytes(), 0u);
+  for (const bool inPlace : {false, true}) {
+    SCOPED_TRACE(inPlace ? "written in place" : "pushed");
+    RewindRing ring(100, 1 << 20);
+    for (const State& state : states) {
+      if (inPlace) {
+        const std::span<std::uint8_t> next = ring.nextState(state.size());
+        std::copy(state.begin(), state.end(), next.begin());
+        ring.pushNext();
+      } else {
+        ring.push(state);
+      }
+    }
+    EXPECT_EQ(ring.steps(), 19u);
+    EXPECT_EQ(State(ring.newest().begin(), ring.newest().end()), states.back());
+    for (std::size_t i = states.size() - 1; i-- > 0;) ASSERT_EQ(back(ring), states[i]) << i;
+    EXPECT_FALSE(ring.stepBack()) << "the oldest state has nothing before it";
+    EXPECT_EQ(ring.bytes(), 0u);
+  }
 }
 
 TEST(RewindRing, KeepsOnlyTheNewestStepsWithinItsDepthAndBudget) {
@@ -96,6 +113,28 @@ TEST(RewindRing, AStateOfAnotherSizeStartsTheRingOver) {
   EXPECT_FALSE(ring.stepBack());
   ring.push(State(100, 2));
   EXPECT_EQ(back(ring), State(100, 1));
+}
+
+// The ring's storage: oldest first across its growth and its wrapping round,
+// and a slot given back as its last element left it (a buffer with its room).
+TEST(SlotQueue, KeepsTheOrderAsItGrowsAndWrapsAndGivesSlotsBackAsLeft) {
+  SlotQueue<std::vector<int>> queue;
+  int next = 0, oldest = 0;
+  for (int round = 0; round < 50; ++round) {
+    for (int i = 0; i < 3; ++i) queue.pushBack().assign(1, next++);
+    queue.popFront();
+    ++oldest;
+    ASSERT_EQ(queue.size(), static_cast<std::size_t>(next - oldest));
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+      ASSERT_EQ(queue[i], std::vector<int>{oldest + static_cast<int>(i)}) << round;
+    }
+  }
+  queue.back().reserve(1000);
+  queue.popBack();
+  EXPECT_GE(queue.pushBack().capacity(), 1000u);
+  queue.keep(2);
+  EXPECT_EQ(queue.size(), 2u);
+  EXPECT_EQ(queue.front(), std::vector<int>{oldest});
 }
 
 }  // namespace
