@@ -17,8 +17,11 @@ EventWait::EventWait(SDL_Window* window) {
   }
 }
 
-void EventWait::pump() {
+void EventWait::pump(double now) {
+  if (quiet_ && now - lastPump_ < kQuietestPump && SDL_NumJoysticks() <= 0) return;
   SDL_PumpEvents();
+  quiet_ = false;
+  lastPump_ = now;
 }
 
 bool EventWait::next(SDL_Event& event) {
@@ -34,6 +37,7 @@ bool EventWait::eventsRead() const {
 }
 
 void EventWait::sleep(double seconds) {
+  quiet_ = false;
   if (seconds <= 0 || eventsRead()) return;
   if (descriptor_ < 0) {
     // Another video driver: SDL's own wait, rounded up to its milliseconds.
@@ -41,12 +45,19 @@ void EventWait::sleep(double seconds) {
     return;
   }
   // What the window asked of the display goes before the sleep, as the
-  // display's answer may be what ends it.
-  XFlush(static_cast<::Display*>(x11Display_));
+  // display's answer may be what ends it. A flush reads the connection too,
+  // so it is left out when nothing was asked since the last, or when the
+  // display has answered everything asked (a picture sent is waited for).
+  auto* display = static_cast<::Display*>(x11Display_);
+  const unsigned long next = NextRequest(display);
+  if (next != flushedBefore_ && LastKnownRequestProcessed(display) + 1 != next) {
+    XFlush(display);
+    flushedBefore_ = next;
+  }
   const double whole = std::floor(seconds);
   const timespec timeout{static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
   pollfd connection{descriptor_, POLLIN, 0};
-  ::ppoll(&connection, 1, &timeout, nullptr);
+  quiet_ = ::ppoll(&connection, 1, &timeout, nullptr) == 0;
 }
 
 }  // namespace media

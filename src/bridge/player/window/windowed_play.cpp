@@ -160,7 +160,7 @@ class WindowedPlay {
 
   // The display's events are read once a turn of the loop, and all taken.
   void handleEvents() {
-    wait_.pump();
+    wait_.pump(media::wallSeconds());
     SDL_Event event;
     while (wait_.next(event)) handle(event);
   }
