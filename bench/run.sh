@@ -16,10 +16,12 @@ idle_seconds="${BENCH_IDLE:-3}"
 runs="${BENCH_RUNS:-5}"
 [ "$runs" -ge 5 ] 2>/dev/null || runs=5
 probe="$build/bench/window_probe"
+presenter="$build/bench/minimal_presenter"
 vanto="$build/vanto"
 nirk="$build/bin/nirk"
 for program in "$probe" "$vanto" "$nirk" "$build/bench/bench_raster" "$build/bench/bench_console" \
-  "$build/bench/bench_scaler" "$build/bench/rewind_probe" "$build/bench/background_probe"; do
+  "$build/bench/bench_scaler" "$build/bench/rewind_probe" "$build/bench/background_probe" \
+  "$presenter"; do
   [ -x "$program" ] || { echo "bench: $program is missing (make bench builds it)" >&2; exit 1; }
 done
 
@@ -144,6 +146,11 @@ done
 # its tone plays: the first window and picture, then the CPU share and memory
 # while the game plays, and what Xvfb spent on its pictures meanwhile. nirk also
 # plays the flash ROM at window scale 5, as it opens on a 1920x1080 desktop.
+# Beside them, by turns in the same runs and measured the same way, the floor
+# of presentation: the least a program does to show a game in a window of
+# nirk's size (bench/minimal_presenter: plain Xlib and MIT-SHM, new pixels in
+# the game's rectangle each 1/60 s, exactly that rectangle put), at scale 3
+# and 5, and at scale 3 with its picture standing still (nothing put).
 mgba="$(PATH="$PATH:/usr/games" command -v mgba || true)"
 "$build/test-helpers/make_test_rom" "$work/run/Tetris.gb"
 "$build/test-helpers/make_test_rom" "$work/run/flash.gb" flash
@@ -160,9 +167,18 @@ for _ in $(seq "$runs"); do
     probe game.mgba 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$mgba" -3 "$work/run/flash.gb"
     probe still.mgba 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$mgba" -3 "$work/run/tone.gb"
   fi
+  probe present.game 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$presenter" 3 changing
+  probe present.still 1024x768x24 --idle "$idle_seconds" --settle 1 -- "$presenter" 3 still
+  probe present.game5 1920x1080x24 --idle "$idle_seconds" --settle 1 -- "$presenter" 5 changing
 done
-for figure in game.nirk still.nirk game5.nirk game.mgba still.mgba; do
+for figure in game.nirk still.nirk game5.nirk game.mgba still.mgba present.game present.still present.game5; do
   derive "$figure.sum_share" + "$figure.idle_cpu_share" "$figure.server_cpu_share"
+done
+# What showing the pictures adds to a loop already paced: the presenter's
+# still picture is the 1/60 s wake-ups and the window's events alone, which
+# the paced core pays already, so they are counted once.
+for figure in present.game present.game5; do
+  derive "$figure.added_share" - "$figure.sum_share" present.still.sum_share
 done
 
 # --- The core alone (the player's engine probe, per core): the bare core paced
@@ -177,6 +193,15 @@ done
 runs_of player.mgba.core_frame_ms | awk '{ printf "core.mgba.share %.3f\n", $1 * 59.7275 / 10 }' >>"$figures"
 runs_of player.mgba.bare_frame_ms | awk '{ printf "core.mgba.bare_share %.3f\n", $1 * 59.7275 / 10 }' >>"$figures"
 derive headless.mgba.x / player.mgba.refresh_ms player.mgba.bare_frame_ms
+# The estimated limit of a game in a window: the paced core and what showing
+# its pictures adds at the least. A still picture adds nothing to put, so its
+# limit is the paced core itself. Then each of nirk's sums against its limit.
+derive limit.game.share + player.mgba.paced_flash_share present.game.added_share
+derive limit.game5.share + player.mgba.paced_flash_share present.game5.added_share
+derive limit.game5.x3 / limit.game5.share limit.game.share
+derive game.nirk.over_limit / game.nirk.sum_share limit.game.share
+derive game5.nirk.over_limit / game5.nirk.sum_share limit.game5.share
+derive still.nirk.over_limit / still.nirk.sum_share player.mgba.paced_tone_share
 
 # --- The game window's scaler, plain blocks and the dot matrix, by turns.
 note "the game window's scaler (bench_scaler), $runs runs"
@@ -277,18 +302,31 @@ over() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "nan" || b == "nan" || b + 0 
 row "the core alone, paced, flash ROM, % of core" player.mgba.paced_flash_share \
   "tight loop: $core_share" "" "(the floor)"
 row "  the same, tone ROM, % of core" player.mgba.paced_tone_share "" "" "(the floor)"
+row "presenting alone at scale 3, client + Xvfb" present.game.sum_share \
+  "Xvfb: $(value present.game.server_cpu_share)" "" "(the floor)"
+row "  the same at scale 5" present.game5.sum_share "Xvfb: $(value present.game5.server_cpu_share)" "" "(the floor)"
+row "  the same, picture still (nothing put)" present.still.sum_share \
+  "Xvfb: $(value present.still.server_cpu_share)" "" "(the floor)"
+row "estimated limit at scale 3, % of core" limit.game.share "paced + presenting - still" "" "(the limit)"
+row "  the same at scale 5" limit.game5.share "" "" "(the limit)"
+row "  the limit at scale 5, x the limit at 3" limit.game5.x3 \
+  "nirk: $(over "$(value game5.nirk.sum_share)" "$game_sum")" "" "(figure only)"
+row "  picture still: the paced core itself" player.mgba.paced_tone_share "nothing to put" "" "(the limit)"
 row "game at scale 3, nirk + Xvfb, % of core" game.nirk.sum_share \
   "$(over "$game_sum" "$paced_flash") the paced core" "$(times "$paced_flash" 1.6)" "<= 1.6x paced"
+row "  x the estimated limit" game.nirk.over_limit "limit: $(value limit.game.share)" "" "(figure only)"
 row "  nirk alone (the old figure)" game.nirk.idle_cpu_share \
   "$(over "$(value game.nirk.idle_cpu_share)" "$core_share") tight loop" "" "(figure only)"
 row "  Xvfb for it" game.nirk.server_cpu_share "" "" "(figure only)"
 row "  mgba-sdl + Xvfb, the same" game.mgba.sum_share "$(over "$(value game.mgba.sum_share)" "$paced_flash") the paced core" "" "(reference)"
 row "picture still at scale 3, nirk + Xvfb" still.nirk.sum_share \
   "$(over "$(value still.nirk.sum_share)" "$paced_tone") the paced core" "$(times "$paced_tone" 1.1)" "<= 1.1x paced"
+row "  x the estimated limit" still.nirk.over_limit "limit: $paced_tone" "" "(figure only)"
 row "  nirk alone (the old figure)" still.nirk.idle_cpu_share "mgba-sdl: $(value still.mgba.idle_cpu_share)" "" "(figure only)"
 row "  Xvfb for it" still.nirk.server_cpu_share "" "" "(figure only)"
 row "game at scale 5, nirk + Xvfb, % of core" game5.nirk.sum_share \
   "$(over "$(value game5.nirk.sum_share)" "$game_sum") scale 3" "$(times "$game_sum" 1.25)" "<= 1.25x scale 3"
+row "  x the estimated limit at scale 5" game5.nirk.over_limit "limit: $(value limit.game5.share)" "" "(figure only)"
 row "  nirk alone" game5.nirk.idle_cpu_share "" "" "(figure only)"
 row "  Xvfb for it" game5.nirk.server_cpu_share "" "" "(figure only)"
 row "headless minute, x the bare core's loop" headless.mgba.x \
@@ -354,7 +392,13 @@ printf "  %-44s %28s %28s\n" "a key pressed to the core, ms" "$(value key.key_to
   "  to the core's sound of it, ms" "$(value key.key_to_sound_ms) ($(range key.key_to_sound_ms))" "-" \
   "the mGBA core alone, tight loop, % of a core" "$core_share ($(range core.mgba.share))" "" \
   "  bare (pictures and sound dropped)" "$(value core.mgba.bare_share) ($(range core.mgba.bare_share))" "" \
-  "  bare and paced to the refresh grid" "$paced_flash ($(range player.mgba.paced_flash_share))" ""
+  "  bare and paced to the refresh grid" "$paced_flash ($(range player.mgba.paced_flash_share))" "" \
+  "the least presenter at scale 3, % of a core" "$(value present.game.idle_cpu_share) ($(range present.game.idle_cpu_share))" "" \
+  "  Xvfb for it" "$(value present.game.server_cpu_share) ($(range present.game.server_cpu_share))" "" \
+  "  at scale 5" "$(value present.game5.idle_cpu_share) ($(range present.game5.idle_cpu_share))" "" \
+  "    Xvfb for it" "$(value present.game5.server_cpu_share) ($(range present.game5.server_cpu_share))" "" \
+  "  its picture standing still" "$(value present.still.idle_cpu_share) ($(range present.still.idle_cpu_share))" "" \
+  "    Xvfb for it" "$(value present.still.server_cpu_share) ($(range present.still.server_cpu_share))" ""
 echo
 echo "The player's engine, per core, without a window (bench/player_probe), medians"
 printf "  %-10s %10s %10s %15s %15s %12s %12s %16s\n" core "load ms" "start ms" "core frame ms" \
