@@ -18,9 +18,11 @@ EventWait::EventWait(SDL_Window* window) {
 }
 
 void EventWait::pump(double now) {
-  if (quiet_ && now - lastPump_ < kQuietestPump && SDL_NumJoysticks() <= 0) return;
-  SDL_PumpEvents();
+  // A quiet sleep spares the one pump after it.
+  const bool spared = quiet_ && now - lastPump_ < kQuietestPump && SDL_NumJoysticks() <= 0;
   quiet_ = false;
+  if (spared) return;
+  SDL_PumpEvents();
   lastPump_ = now;
 }
 
