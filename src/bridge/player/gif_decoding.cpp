@@ -9,10 +9,36 @@
 #include <memory>
 #include <vector>
 
+#include "bridge/player/library_calls.hpp"
 #include "bridge/player/picture_decoding.hpp"
 
 namespace nirk::player {
 namespace {
+
+// giflib is opened the first time a GIF is read, as most games show none.
+constexpr const char* kGifLibrary = "libgif.so.7";
+
+#define NIRK_GIF_CALLS(CALL) \
+  CALL(DGifOpenFileHandle)   \
+  CALL(DGifCloseFile)        \
+  CALL(DGifGetRecordType)    \
+  CALL(DGifGetExtension)     \
+  CALL(DGifGetExtensionNext) \
+  CALL(DGifExtensionToGCB)   \
+  CALL(DGifGetImageDesc)     \
+  CALL(DGifGetLine)
+
+struct GifCalls {
+  NIRK_GIF_CALLS(NIRK_LIBRARY_FIELD)
+};
+
+const GifCalls* gifCalls() {
+  return boundCalls<GifCalls>(kGifLibrary, [](LibraryBinder& binder, GifCalls& calls) {
+    NIRK_GIF_CALLS(NIRK_LIBRARY_BIND)
+  });
+}
+
+#undef NIRK_GIF_CALLS
 
 // giflib's reasons are English; these are the player's.
 std::string gifReason(int code) {
@@ -35,15 +61,16 @@ using GifCloser = void (*)(GifFileType*);
 
 void closeGif(GifFileType* gif) {
   int ignored = 0;
-  DGifCloseFile(gif, &ignored);
+  gifCalls()->DGifCloseFile(gif, &ignored);
 }
 
 // The extensions before the first image, of which only the transparent
 // colour of its graphic control counts.
-bool readUpToTheFirstImage(GifFileType* gif, int& transparent, std::string& error) {
+bool readUpToTheFirstImage(const GifCalls& lib, GifFileType* gif, int& transparent,
+                           std::string& error) {
   for (;;) {
     GifRecordType type = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+    if (lib.DGifGetRecordType(gif, &type) == GIF_ERROR) {
       error = gifReason(gif->Error);
       return false;
     }
@@ -55,18 +82,18 @@ bool readUpToTheFirstImage(GifFileType* gif, int& transparent, std::string& erro
     if (type != EXTENSION_RECORD_TYPE) continue;
     int code = 0;
     GifByteType* block = nullptr;
-    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
+    if (lib.DGifGetExtension(gif, &code, &block) == GIF_ERROR) {
       error = gifReason(gif->Error);
       return false;
     }
     if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) {
       GraphicsControlBlock control{};
-      if (DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
+      if (lib.DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK) {
         transparent = control.TransparentColor;
       }
     }
     while (block != nullptr) {
-      if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
+      if (lib.DGifGetExtensionNext(gif, &block) == GIF_ERROR) {
         error = gifReason(gif->Error);
         return false;
       }
@@ -77,6 +104,12 @@ bool readUpToTheFirstImage(GifFileType* gif, int& transparent, std::string& erro
 }  // namespace
 
 std::optional<Image> decodeGif(int fd, std::string& error) {
+  const GifCalls* calls = gifCalls();
+  if (!calls) {
+    error = libraryMissing(kGifLibrary);
+    return std::nullopt;
+  }
+  const GifCalls& lib = *calls;
   const int own = ::dup(fd);  // giflib closes the descriptor it is given
   if (own < 0) {
     error = "falta memória";
@@ -84,7 +117,7 @@ std::optional<Image> decodeGif(int fd, std::string& error) {
   }
   ::lseek(own, 0, SEEK_SET);
   int status = 0;
-  std::unique_ptr<GifFileType, GifCloser> gif(DGifOpenFileHandle(own, &status), closeGif);
+  std::unique_ptr<GifFileType, GifCloser> gif(lib.DGifOpenFileHandle(own, &status), closeGif);
   if (!gif) {  // giflib has closed the descriptor
     error = gifReason(status);
     return std::nullopt;
@@ -95,10 +128,10 @@ std::optional<Image> decodeGif(int fd, std::string& error) {
     return std::nullopt;
   }
   int transparent = NO_TRANSPARENT_COLOR;
-  if (!readUpToTheFirstImage(gif.get(), transparent, error)) return std::nullopt;
+  if (!readUpToTheFirstImage(lib, gif.get(), transparent, error)) return std::nullopt;
   // giflib reads the image's place and size before it looks further, and may
   // refuse a size it cannot hold: the size is then the reason.
-  const bool described = DGifGetImageDesc(gif.get()) != GIF_ERROR;
+  const bool described = lib.DGifGetImageDesc(gif.get()) != GIF_ERROR;
   const GifImageDesc place = gif->Image;
   if (place.Width <= 0 || place.Height <= 0 || place.Width > kLargestPictureSide ||
       place.Height > kLargestPictureSide) {
@@ -133,7 +166,7 @@ std::optional<Image> decodeGif(int fd, std::string& error) {
     const int last = place.Interlace ? place.Height
                                      : std::min(place.Height, rows.first + rows.count - place.Top);
     for (int y = start; y < last; y += step) {
-      if (DGifGetLine(gif.get(), line.data(), place.Width) == GIF_ERROR) {
+      if (lib.DGifGetLine(gif.get(), line.data(), place.Width) == GIF_ERROR) {
         error = gifReason(gif->Error);
         return std::nullopt;
       }

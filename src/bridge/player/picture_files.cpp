@@ -1,6 +1,5 @@
 #include "bridge/player/picture_files.hpp"
 
-#include <png.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "bridge/player/picture_decoding.hpp"
+#include "bridge/player/png_calls.hpp"
 #include "platform/files/file_replacement.hpp"
 #include "platform/files/regular_file.hpp"
 
@@ -43,7 +43,7 @@ std::optional<Image> readPictureFrom(int fd, std::string& error) {
   if (got >= 6 && (std::memcmp(magic, "GIF87a", 6) == 0 || std::memcmp(magic, "GIF89a", 6) == 0)) {
     return decodeGif(fd, error);
   }
-  if (got == 8 && png_sig_cmp(magic, 0, 8) == 0) return decodePng(fd, error);
+  if (got == 8 && std::memcmp(magic, "\x89PNG\r\n\x1a\n", 8) == 0) return decodePng(fd, error);
   error = "não é um GIF nem um PNG";
   return std::nullopt;
 }
@@ -62,13 +62,18 @@ bool writePng(const std::string& path, const Image& image, std::string& error) {
   png.format = PNG_FORMAT_RGB;
   // libpng's own words are English: the only way this fails is a picture it
   // cannot hold, or memory it cannot have.
+  const PngCalls* lib = pngCalls();
+  if (!lib) {
+    error = pngLibraryMissing();
+    return false;
+  }
   png_alloc_size_t size = 0;
-  if (!png_image_write_get_memory_size(png, size, 0, rgb.data(), 0, nullptr)) {
+  if (!lib->png_image_write_to_memory(&png, nullptr, &size, 0, rgb.data(), 0, nullptr)) {
     error = "não foi possível fazer o PNG";
     return false;
   }
   std::vector<std::uint8_t> bytes(size);
-  if (!png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+  if (!lib->png_image_write_to_memory(&png, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
     error = "não foi possível fazer o PNG";
     return false;
   }

@@ -2,7 +2,6 @@
 // size is checked before a pixel is decoded, and of a large picture only the
 // rows a frame can show are kept. What is transparent comes out on black.
 
-#include <png.h>
 #include <unistd.h>
 
 #include <csetjmp>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "bridge/player/picture_decoding.hpp"
+#include "bridge/player/png_calls.hpp"
 
 namespace nirk::player {
 namespace {
@@ -31,31 +31,36 @@ struct PngRead {
   }
 };
 
+// png_jmpbuf's own, through the calls opened.
+std::jmp_buf& jumpBack(const PngCalls& lib, png_structp png) {
+  return *lib.png_set_longjmp_fn(png, std::longjmp, sizeof(std::jmp_buf));
+}
+
 void onError(png_structp png, png_const_charp) {
-  std::longjmp(png_jmpbuf(png), 1);
+  std::longjmp(jumpBack(*pngCalls(), png), 1);
 }
 
 void onWarning(png_structp, png_const_charp) {}
 
 // The decoding itself, which libpng may leave by its jump at any call: it
 // holds nothing of its own that would need an end.
-void decode(png_structp png, png_infop info, PngRead& read) {
-  png_init_io(png, read.file);
-  png_read_info(png, info);
-  const png_uint_32 width = png_get_image_width(png, info);
-  const png_uint_32 height = png_get_image_height(png, info);
+void decode(const PngCalls& lib, png_structp png, png_infop info, PngRead& read) {
+  lib.png_init_io(png, read.file);
+  lib.png_read_info(png, info);
+  const png_uint_32 width = lib.png_get_image_width(png, info);
+  const png_uint_32 height = lib.png_get_image_height(png, info);
   // The header's size was checked before libpng read it; a file whose header
   // is not first, which libpng refuses, is the only one to look at again.
   if (width == 0 || height == 0 || width > kLargestPictureSide || height > kLargestPictureSide) {
-    png_error(png, "size");
+    lib.png_error(png, "size");
   }
   // Every kind of PNG as 8-bit RGBA.
-  png_set_expand(png);
-  png_set_strip_16(png);
-  png_set_gray_to_rgb(png);
-  png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-  const int passes = png_set_interlace_handling(png);
-  png_read_update_info(png, info);
+  lib.png_set_expand(png);
+  lib.png_set_strip_16(png);
+  lib.png_set_gray_to_rgb(png);
+  lib.png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+  const int passes = lib.png_set_interlace_handling(png);
+  lib.png_read_update_info(png, info);
 
   const KeptSpan columns = keptSpan(static_cast<int>(width));
   const KeptSpan rows = keptSpan(static_cast<int>(height));
@@ -74,7 +79,7 @@ void decode(png_structp png, png_infop info, PngRead& read) {
       std::uint8_t* into = row >= 0 && row < rows.count
                                ? read.kept.data() + rowBytes * static_cast<std::size_t>(row)
                                : read.scratch.data();
-      png_read_row(png, into, nullptr);
+      lib.png_read_row(png, into, nullptr);
     }
   }
   // The rest of the file (its last rows, its text, its end) is not needed.
@@ -119,6 +124,12 @@ std::optional<Image> decodePng(int fd, std::string& error) {
     error = pictureSizeRefusal(width, height);
     return std::nullopt;
   }
+  const PngCalls* calls = pngCalls();
+  if (!calls) {
+    error = pngLibraryMissing();
+    return std::nullopt;
+  }
+  const PngCalls& lib = *calls;
   const auto read = std::make_unique<PngRead>();
   const int own = ::dup(fd);
   if (own < 0 || (read->file = ::fdopen(own, "rb")) == nullptr) {
@@ -127,23 +138,23 @@ std::optional<Image> decodePng(int fd, std::string& error) {
     return std::nullopt;
   }
   std::rewind(read->file);
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  png_structp png = lib.png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+  png_infop info = png ? lib.png_create_info_struct(png) : nullptr;
   if (!png || !info) {
-    png_destroy_read_struct(&png, &info, nullptr);
+    lib.png_destroy_read_struct(&png, &info, nullptr);
     error = "falta memória";
     return std::nullopt;
   }
   // No chunk before the picture's own needs more, and libpng would otherwise
   // take what a hostile file asks for.
-  png_set_chunk_malloc_max(png, 1024 * 1024);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
+  lib.png_set_chunk_malloc_max(png, 1024 * 1024);
+  if (setjmp(jumpBack(lib, png))) {
+    lib.png_destroy_read_struct(&png, &info, nullptr);
     error = read->failure;
     return std::nullopt;
   }
-  decode(png, info, *read);
-  png_destroy_read_struct(&png, &info, nullptr);
+  decode(lib, png, info, *read);
+  lib.png_destroy_read_struct(&png, &info, nullptr);
   return std::move(read->image);
 }
 

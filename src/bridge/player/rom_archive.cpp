@@ -2,7 +2,6 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstring>
@@ -10,14 +9,15 @@
 #include <string_view>
 
 #include "bridge/player/engine/cartridge_memory.hpp"
+#include "bridge/player/library_calls.hpp"
 #include "platform/text/name_pattern.hpp"
 
 namespace nirk::player {
 namespace {
 
-// libarchive is opened the first time an archive is read, never linked: it
-// brings libxml2, ICU and nettle with it, over 2 MB of every game's memory for
-// a ROM that is seldom packed. The player's package depends on it.
+// libarchive is opened the first time an archive is read: it brings libxml2,
+// ICU and nettle with it, over 2 MB of every game's memory for a ROM that is
+// seldom packed.
 constexpr const char* kArchiveLibrary = "libarchive.so.13";
 
 #define NIRK_ARCHIVE_CALLS(CALL)           \
@@ -42,28 +42,13 @@ constexpr const char* kArchiveLibrary = "libarchive.so.13";
 
 // The library's calls used here, each with the type its header declares.
 struct ArchiveCalls {
-// NOLINTNEXTLINE(bugprone-macro-parentheses): `name` is the field's own name, not an expression
-#define NIRK_ARCHIVE_FIELD(name) decltype(&::name) name = nullptr;
-  NIRK_ARCHIVE_CALLS(NIRK_ARCHIVE_FIELD)
-#undef NIRK_ARCHIVE_FIELD
+  NIRK_ARCHIVE_CALLS(NIRK_LIBRARY_FIELD)
 };
 
-// The calls, bound once for the process; nothing when the library is missing.
 const ArchiveCalls* archiveCalls() {
-  static const std::optional<ArchiveCalls> calls = []() -> std::optional<ArchiveCalls> {
-    void* library = dlopen(kArchiveLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!library) return std::nullopt;
-    ArchiveCalls bound;
-    bool complete = true;
-#define NIRK_ARCHIVE_BIND(name)                                               \
-  bound.name = reinterpret_cast<decltype(bound.name)>(dlsym(library, #name)); \
-  complete = complete && bound.name != nullptr;
-    NIRK_ARCHIVE_CALLS(NIRK_ARCHIVE_BIND)
-#undef NIRK_ARCHIVE_BIND
-    if (!complete) return std::nullopt;
-    return bound;
-  }();
-  return calls ? &*calls : nullptr;
+  return boundCalls<ArchiveCalls>(kArchiveLibrary, [](LibraryBinder& binder, ArchiveCalls& calls) {
+    NIRK_ARCHIVE_CALLS(NIRK_LIBRARY_BIND)
+  });
 }
 
 #undef NIRK_ARCHIVE_CALLS
