@@ -2,11 +2,16 @@
 // The last seconds of play as the machine's states, newest first, for running
 // the game backwards. The newest state is kept whole; each older one only as
 // its difference from the one after it (most of a Game Boy's memory stays as
-// it was from one refresh to the next), compressed. Stepping back undoes the
-// newest difference; the oldest is let go of when the ring is full.
-// Once the ring has been as full as it gets, a state pushed allocates nothing:
-// the buffers and the compressor's tables are made once for the state's size,
-// and a difference goes into the buffer of one let go of.
+// it was from one refresh to the next): the runs of words that changed, with
+// the count of those that did not before each, and a difference of many such
+// words also compressed. Stepping back undoes the newest difference; the
+// oldest is let go of when the ring is full.
+// A picture that stands still changes a few hundred bytes of a state, so its
+// differences are made in one pass over the two states and never reach the
+// compressor, whose tables and code are then never paged in. Once the ring
+// has been as full as it gets, a state pushed allocates nothing: the buffers
+// are made once for the state's size, and a difference goes into the buffer
+// of one let go of.
 
 #include <cstddef>
 #include <cstdint>
@@ -51,22 +56,27 @@ class RewindRing {
   std::size_t bytes() const { return bytes_; }               // of the differences kept
 
  private:
-  // newest_ ^= state, packed into a new difference; false when it cannot be.
-  bool addDifference(std::span<const std::uint8_t> state);
+  // The difference from newest_ to `state`, as a new step back.
+  void addDifference(std::span<const std::uint8_t> state);
+  // The runs in packed_ compressed into squeezed_; its size, or nothing.
+  std::optional<std::size_t> squeeze(std::size_t size);
   void startOver(std::span<const std::uint8_t> state);
 
   std::size_t depth_;
   std::size_t budget_;
   std::vector<std::uint8_t> newest_;
-  std::vector<std::uint8_t> scratch_;  // a difference, whole, or the next state
-  // A difference on its way in: room for the worst case, of which only the
-  // bytes written are ever touched.
+  std::vector<std::uint8_t> scratch_;  // the next state
+  // A difference's runs, on its way in or out, and compressed: room for the
+  // worst case, of which only the bytes written are ever touched.
   std::unique_ptr<std::uint8_t[]> packed_;
+  std::unique_ptr<std::uint8_t[]> squeezed_;
   std::size_t packedRoom_ = 0;
+  std::size_t squeezedRoom_ = 0;
   SlotQueue<std::vector<std::uint8_t>> differences_;  // oldest first
   std::size_t bytes_ = 0;
-  ZSTD_CCtx_s* compressor_;
-  ZSTD_DCtx_s* decompressor_ = nullptr;  // made at the first step back
+  // Each made when first needed.
+  ZSTD_CCtx_s* compressor_ = nullptr;
+  ZSTD_DCtx_s* decompressor_ = nullptr;
 };
 
 }  // namespace nirk::player

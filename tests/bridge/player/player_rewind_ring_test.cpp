@@ -91,6 +91,32 @@ TEST(RewindRing, SmallChangesTakeLittleRoom) {
   EXPECT_LT(ring.bytes(), 99 * 1000u) << ring.bytes();
 }
 
+// A step that changes much of the state, in a way that packs (a picture's
+// memory drawn anew), is compressed, and comes back exactly all the same;
+// so does a change in the last bytes of a state whose size is no whole
+// number of words.
+TEST(RewindRing, ManyChangesArePackedAndEveryByteComesBack) {
+  struct Case {
+    const char* what;
+    std::size_t size, from, count;
+    std::size_t mostBytes;
+  };
+  for (const Case& c : {Case{"half the state drawn anew", 40000, 8000, 20000, 4000},
+                        Case{"the last bytes of an odd size", 40003, 39990, 13, 100}}) {
+    SCOPED_TRACE(c.what);
+    State before(c.size);
+    std::mt19937 random(3);
+    for (std::uint8_t& byte : before) byte = static_cast<std::uint8_t>(random());
+    State after = before;
+    for (std::size_t i = c.from; i < c.from + c.count; ++i) after[i] ^= 0x40 | (i % 3);
+    RewindRing ring(10, 1 << 20);
+    ring.push(before);
+    ring.push(after);
+    EXPECT_LE(ring.bytes(), c.mostBytes);
+    EXPECT_EQ(back(ring), before);
+  }
+}
+
 // Play goes on from the state stepped back to: the way back then leads there
 // and on to what came before it, never to the states undone.
 TEST(RewindRing, PlayAfterTheWayBackBranchesFromWhereItStopped) {
