@@ -49,7 +49,7 @@ constexpr int kLanes = ((4 * kPart + 3) / kFactor) << 6 | ((4 * kPart + 2) / kFa
 template <int kFactor, int... kParts>
 inline void repeatFour(__m128i four, std::uint32_t* out, std::integer_sequence<int, kParts...>) {
   (_mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * kParts),
-                    _mm_shuffle_epi32(four, kLanes<kFactor, kParts>)),
+                    _mm_shuffle_epi32(four, (kLanes<kFactor, kParts>))),
    ...);
 }
 
