@@ -20,10 +20,12 @@
 #include <sys/shm.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -39,34 +41,25 @@ struct Rect {
   int x, y, width, height;
 };
 
-// Four pixels at a time in plain vector stores. GCC makes a string store of
-// std::fill_n, which in a tight loop takes this machine five times as long;
-// paced, the caches missed after each sleep cost more than either, but the
-// floor should be the least the pixels cost.
-using FourPixels = std::uint32_t __attribute__((vector_size(16)));
-
-void fillRow(std::uint32_t* row, int count, std::uint32_t colour) {
-  const FourPixels four = {colour, colour, colour, colour};
-  int x = 0;
-  for (; x + 4 <= count; x += 4) std::memcpy(row + x, &four, sizeof four);
-  for (; x < count; ++x) row[x] = colour;
-}
-
 void fillRect(XImage* image, Rect r, std::uint32_t colour) {
   for (int y = r.y; y < r.y + r.height; ++y) {
-    fillRow(reinterpret_cast<std::uint32_t*>(image->data + y * image->bytes_per_line) + r.x,
-            r.width, colour);
+    auto* row = reinterpret_cast<std::uint32_t*>(image->data + y * image->bytes_per_line);
+    std::fill_n(row + r.x, r.width, colour);
   }
 }
 
 // A new picture each refresh: bands of the game's rows (each `scale` window
 // rows high) whose shades move down one game row a refresh, so every pixel of
-// the rectangle is written anew, as a game's picture scaled by whole blocks is.
-void drawPicture(XImage* image, Rect game, int scale, long refresh) {
+// the rectangle is written anew. Each window row is copied whole from a row of
+// its shade made once, as a game's row widened once is copied to the rows of
+// its block: the library's copy writes the shared image at about two thirds
+// of the CPU that vector stores of the pixels take here.
+void drawPicture(XImage* image, Rect game, int scale, long refresh,
+                 const std::vector<std::uint32_t> (&shadeRows)[4]) {
+  const std::size_t bytes = static_cast<std::size_t>(game.width) * sizeof(std::uint32_t);
   for (int y = 0; y < game.height; ++y) {
-    auto* row =
-        reinterpret_cast<std::uint32_t*>(image->data + (game.y + y) * image->bytes_per_line);
-    fillRow(row + game.x, game.width, kShades[(y / scale + refresh) & 3]);
+    char* row = image->data + (game.y + y) * image->bytes_per_line + game.x * 4;
+    std::memcpy(row, shadeRows[(y / scale + refresh) & 3].data(), bytes);
   }
 }
 
@@ -134,8 +127,10 @@ int main(int argc, char** argv) {
   GC gc = XCreateGC(display, window, GCGraphicsExposures, &values);
   XMapWindow(display, window);
 
+  std::vector<std::uint32_t> shadeRows[4];
+  for (int k = 0; k < 4; ++k) shadeRows[k].assign(static_cast<std::size_t>(game.width), kShades[k]);
   fillRect(image, {0, 0, width, height}, kFrameColour);
-  drawPicture(image, game, scale, 0);
+  drawPicture(image, game, scale, 0, shadeRows);
   auto putWhole = [&] {
     XShmPutImage(display, window, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
                  static_cast<unsigned>(height), False);
@@ -155,7 +150,7 @@ int main(int argc, char** argv) {
     }
     if (exposed) putWhole();
     if (changing) {
-      drawPicture(image, game, scale, refresh);
+      drawPicture(image, game, scale, refresh, shadeRows);
       XShmPutImage(display, window, gc, image, game.x, game.y, game.x, game.y,
                    static_cast<unsigned>(game.width), static_cast<unsigned>(game.height), False);
       XSync(display, False);
