@@ -463,8 +463,9 @@ std::size_t GameSession::rewindBytes() const {
 
 PictureLayers GameSession::layers() const {
   const Parts& p = *parts_;
-  const Image& frame = p.composer->frame();
-  PictureLayers layers{{frame.pixels.data(), frame.width, frame.height, p.fresh}, {}};
+  Picture frame = p.composer->frame();
+  frame.fresh = p.fresh;
+  PictureLayers layers{frame, {}};
   // Before the first refresh that shows one, there is no picture to lie over
   // the frame.
   const CorePicture* shown = p.request.refreshPeriod >= 2
@@ -479,7 +480,8 @@ PictureLayers GameSession::layers() const {
                    shown->height,
                    shown->rowBytes(),
                    (frame.width - shown->width) / 2,
-                   (frame.height - shown->height) / 2};
+                   (frame.height - shown->height) / 2,
+                   &shown->changes};
   }
   return layers;
 }

@@ -51,6 +51,12 @@ struct Picture {
   int width = 0;
   int height = 0;
   bool fresh = false;  // the last runRefresh brought a new picture to show (-up)
+  // Every row is the first: a frame of one colour (the black frame of a mode
+  // without a background) keeps one row, not a whole frame.
+  bool oneRow = false;
+  const std::uint32_t* row(int y) const {
+    return oneRow ? pixels : pixels + static_cast<std::ptrdiff_t>(y) * width;
+  }
 };
 
 // The game's picture as the core drew it, in its own pixel format, and where
@@ -63,6 +69,9 @@ struct GameLayer {
   int pitch = 0;
   int x = 0;  // its top left in the frame
   int y = 0;
+  // What changed in it, for the window to draw only that; none where that is
+  // not known, and every show draws it whole.
+  const PictureChanges* changes = nullptr;
 };
 
 // The same picture as two layers, put together only where they are shown

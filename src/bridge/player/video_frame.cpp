@@ -28,17 +28,20 @@ FrameComposer::FrameComposer(int videoMode, std::optional<Image> background)
 }
 
 void FrameComposer::resize(int width, int height) {
-  frame_.width = width;
-  frame_.height = height;
-  frame_.pixels.assign(static_cast<std::size_t>(width) * height, 0);
-  if (!background_) return;
+  width_ = width;
+  height_ = height;
+  if (!background_) {
+    frame_.assign(static_cast<std::size_t>(width), 0);
+    return;
+  }
+  frame_.assign(static_cast<std::size_t>(width) * height, 0);
   // Centred, and cut where it is larger than the frame.
   const Image& picture = *background_;
   const int left = (width - picture.width) / 2;
   const int top = (height - picture.height) / 2;
   for (int y = std::max(0, top); y < std::min(height, top + picture.height); ++y) {
     for (int x = std::max(0, left); x < std::min(width, left + picture.width); ++x) {
-      frame_.pixels[static_cast<std::size_t>(y) * width + x] =
+      frame_[static_cast<std::size_t>(y) * width + x] =
           picture.pixels[static_cast<std::size_t>(y - top) * picture.width + (x - left)];
     }
   }
@@ -47,13 +50,12 @@ void FrameComposer::resize(int width, int height) {
 void FrameComposer::fit(int pictureWidth, int pictureHeight) {
   const int width = std::max(mode_.width, pictureWidth);
   const int height = std::max(mode_.height, pictureHeight);
-  if (width != frame_.width || height != frame_.height) resize(width, height);
+  if (width != width_ || height != height_) resize(width, height);
 }
 
 const std::uint32_t* composeRow(const PictureLayers& picture, int y, int left, int right,
                                 std::uint32_t* line) {
-  const std::uint32_t* under =
-      picture.under.pixels + static_cast<std::ptrdiff_t>(y) * picture.under.width;
+  const std::uint32_t* under = picture.under.row(y);
   const GameLayer& game = picture.game;
   if (!game.pixels || y < game.y || y >= game.y + game.height) return under + left;
   const int from = std::max(left, game.x);

@@ -29,14 +29,17 @@ class FrameComposer {
   // the mode's frame (the Super Game Boy's, with its border) grows the frame
   // to hold it.
   void fit(int pictureWidth, int pictureHeight);
-  // The frame under the game's picture: the background, or black.
-  const Image& frame() const { return frame_; }
+  // The frame under the game's picture: the background, or black (kept as
+  // one row).
+  Picture frame() const { return {frame_.data(), width_, height_, false, !background_}; }
 
  private:
   void resize(int width, int height);
   media::FrameSize mode_;
   std::optional<Image> background_;
-  Image frame_;
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<std::uint32_t> frame_;
 };
 
 // Pixels `left` to `right` - 1 of row `y` of the picture as shown: the

@@ -159,7 +159,7 @@ TEST_P(LargeBackground, ShowsAsTheWholePictureWouldCentredAndCut) {
     for (const bool border : {false, true}) {
       nirk::player::FrameComposer composer(mode, picture);
       if (border) composer.fit(256, 224);
-      const Image& frame = composer.frame();
+      const nirk::player::Picture frame = composer.frame();
       const int left = (frame.width - c.width) / 2, top = (frame.height - c.height) / 2;
       for (const auto& [x, y] : {std::pair{0, 0},
                                  {frame.width - 1, 0},

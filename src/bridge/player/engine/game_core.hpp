@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/player/engine/core_pixels.hpp"
+#include "bridge/player/engine/core_picture.hpp"
 
 namespace nirk::player {
 
@@ -37,17 +37,6 @@ struct Image {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> pixels;
-};
-
-// The core's last picture as the core drew it, in its own pixel format: it is
-// widened to an Image's pixels only where it is shown, and only the rows that
-// changed.
-struct CorePicture {
-  std::vector<std::uint8_t> bytes;  // row after row, rowBytes() a row
-  PixelFormat format = PixelFormat::Xrgb8888;
-  int width = 0;
-  int height = 0;
-  int rowBytes() const { return width * bytesPerPixel(format); }
 };
 
 class GameCore {

@@ -171,25 +171,13 @@ PixelFormat pictureFormat(retro_pixel_format format) {
   }
 }
 
-// The picture is kept as the core drew it, each row copied whole: the window
-// widens only what it shows.
+// The picture is kept as the core drew it, compared with the last one as it
+// is taken: the window widens only what it shows, of what changed.
 void videoRefresh(const void* data, unsigned width, unsigned height, std::size_t pitch) {
   // A repeated frame (no data): the last picture stands.
   if (!active || !data || !active->outputKept) return;
-  CorePicture& picture = active->picture;
-  picture.format = pictureFormat(active->pixelFormat);
-  picture.width = static_cast<int>(width);
-  picture.height = static_cast<int>(height);
-  const std::size_t rowBytes = static_cast<std::size_t>(picture.rowBytes());
-  picture.bytes.resize(rowBytes * height);
-  const auto* bytes = static_cast<const std::uint8_t*>(data);
-  if (pitch == rowBytes) {
-    std::memcpy(picture.bytes.data(), bytes, rowBytes * height);
-    return;
-  }
-  for (unsigned y = 0; y < height; ++y) {
-    std::memcpy(picture.bytes.data() + y * rowBytes, bytes + y * pitch, rowBytes);
-  }
+  keepPicture(active->picture, pictureFormat(active->pixelFormat), data, static_cast<int>(width),
+              static_cast<int>(height), pitch);
 }
 
 void audioSample(std::int16_t left, std::int16_t right) {

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +23,8 @@ WindowView::WindowView(const media::Display& display, const std::string& title,
 
 namespace {
 
-// The game's picture as the window compares and shows it: a game without a
-// layer of its own is its whole frame, as it is.
+// The game's picture as the window shows it: a game without a layer of its
+// own is its whole frame, as it is, and nothing says what changed in it.
 GameLayer layerOf(const PictureLayers& picture) {
   if (picture.game.pixels) return picture.game;
   const Picture& whole = picture.under;
@@ -33,30 +32,15 @@ GameLayer layerOf(const PictureLayers& picture) {
           PixelFormat::Xrgb8888,
           whole.width,
           whole.height,
-          whole.width * 4,
+          whole.oneRow ? 0 : whole.width * 4,
           0,
-          0};
+          0,
+          nullptr};
 }
 
 bool sameLayout(const GameLayer& a, const GameLayer& b) {
   return a.format == b.format && a.width == b.width && a.height == b.height && a.x == b.x &&
          a.y == b.y;
-}
-
-// The first byte at which two rows differ, looking no further than `before`
-// (answered when they agree up to it).
-int firstDifference(const std::uint8_t* a, const std::uint8_t* b, int before) {
-  int i = 0;
-  while (i < before && a[i] == b[i]) ++i;
-  return i;
-}
-
-// The last byte at which two rows of `length` bytes differ, looking no lower
-// than `after` (answered, less one, when they agree down to it).
-int lastDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t length, int after) {
-  int i = static_cast<int>(length) - 1;
-  while (i >= after && a[i] == b[i]) --i;
-  return i;
 }
 
 // The composed rows that are to be drawn, in the surface's pixel format: the
@@ -181,36 +165,41 @@ void WindowView::show(const PictureLayers& layers, const std::vector<std::string
   PictureLayers shown = layers;
   shown.game = layerOf(layers);
   const GameLayer& layer = shown.game;
-  const std::size_t rowBytes =
-      static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(bytesPerPixel(layer.format));
-  const bool whole = window_.owesWhole() || !sameLayout(layer, shownLayer_) || !messages.empty() ||
-                     hadMessages_ || shown_.size() != rowBytes * layer.height;
+  const PictureChanges* changes = layer.changes;
+  const bool known = changes && changes->rowMarks.size() == static_cast<std::size_t>(layer.height);
+  const bool whole = window_.owesWhole() || !known || !sameLayout(layer, shownLayer_) ||
+                     !messages.empty() || hadMessages_ ||
+                     shownMarks_.size() != changes->rowMarks.size();
   int top = layer.height, bottom = -1;
-  int left = layer.width, right = -1;  // the columns that changed, in the game's pixels
+  int left = 0, right = layer.width - 1;  // the columns that changed, in the game's pixels
   if (whole) {
-    shown_.resize(rowBytes * layer.height);
-    for (int y = 0; y < layer.height; ++y) {
-      std::memcpy(shown_.data() + y * rowBytes,
-                  layer.pixels + static_cast<std::ptrdiff_t>(y) * layer.pitch, rowBytes);
+    if (known) {
+      shownMarks_ = changes->rowMarks;
+      shownSerial_ = changes->serial;
+    } else {
+      shownMarks_.clear();
     }
     shownLayer_ = layer;
   } else {
-    // Each row is compared and, where it differs, kept as it is now; the
-    // columns that changed are sought only outside those found already.
+    // The picture shown last is the same one: nothing to draw.
+    if (changes->serial == shownSerial_) return;
+    // A row whose mark is the one shown has not changed since. The columns
+    // that changed are known where the picture was compared with the one
+    // shown; else the changed rows are drawn whole.
     changedRows_.assign(static_cast<std::size_t>(layer.height), false);
-    const int pixelBytes = bytesPerPixel(layer.format);
     for (int y = 0; y < layer.height; ++y) {
-      std::uint8_t* was = shown_.data() + y * rowBytes;
-      const std::uint8_t* now = layer.pixels + static_cast<std::ptrdiff_t>(y) * layer.pitch;
-      if (std::memcmp(was, now, rowBytes) == 0) continue;
-      left = std::min(left, firstDifference(was, now, left * pixelBytes) / pixelBytes);
-      right = std::max(right,
-                       lastDifference(was, now, rowBytes, (right + 1) * pixelBytes) / pixelBytes);
-      std::memcpy(was, now, rowBytes);
-      changedRows_[static_cast<std::size_t>(y)] = true;
+      const std::size_t row = static_cast<std::size_t>(y);
+      if (changes->rowMarks[row] == shownMarks_[row]) continue;
+      shownMarks_[row] = changes->rowMarks[row];
+      changedRows_[row] = true;
       top = std::min(top, y);
       bottom = y;
     }
+    if (changes->after == shownSerial_) {
+      left = changes->left;
+      right = changes->right;
+    }
+    shownSerial_ = changes->serial;
     if (bottom < 0) return;
   }
   // A picture that cannot be drawn now is drawn whole the next time.

@@ -4,9 +4,9 @@
 // largest whole factor that fits the window with black bars around it. A
 // picture goes to the window's surface in one pass: the part of the game's
 // picture that changed since the last show (its rows that changed, between
-// the first and the last column that did), found on the core's own pixels, is
-// widened, put over the frame and scaled straight into the surface, and only
-// it is sent to the display. The engine's messages show over the
+// the first and the last column that did), as the core's picture said when
+// it was kept, is widened, put over the frame and scaled straight into the
+// surface, and only it is sent to the display. The engine's messages show over the
 // picture's bottom left corner, in the glyphs of Vanto's own screen.
 
 #include <cstdint>
@@ -47,10 +47,12 @@ class WindowView {
 
  private:
   media::FrameWindow window_;
-  // The game's picture as last shown, in its own pixel format and place, to
-  // find the rows that changed.
-  std::vector<std::uint8_t> shown_;
+  // The game's picture as last shown: its place, and what its rows were by
+  // the marks of the core's picture, to find the rows that changed. The
+  // pixels are the core picture's own, never copied here.
   GameLayer shownLayer_;
+  std::vector<std::uint64_t> shownMarks_;
+  std::uint64_t shownSerial_ = 0;
   std::vector<bool> changedRows_;
   bool hadMessages_ = false;
 };
