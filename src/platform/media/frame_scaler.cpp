@@ -9,6 +9,10 @@
 #include <emmintrin.h>
 #include <xmmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define DOTS_EIGHT_AT_A_TIME 1
+#endif
 
 namespace media {
 
@@ -99,20 +103,25 @@ inline std::uint32_t dimmed(std::uint32_t pixel) {
   return ((pixel >> 1) & 0x7F7F7F7Fu) + ((pixel >> 2) & 0x3F3F3F3Fu);
 }
 
-// Each of `count` pixels of `in` `factor` times over, the last of each run
-// taken from `last` instead: a row of the dot matrix, whose pixels are `in`
-// and its line between columns `last`. A loop of its own for each common
-// factor, as repeatBy.
+// Each of `count` pixels `factor` times over, the last of each run dimmed: a
+// row of the dot matrix, whose line between columns is its pixels dimmed. A
+// loop of its own for each common factor, as repeatBy.
 template <int kFactor>
-void interleaveBy(const std::uint32_t* __restrict in, const std::uint32_t* __restrict last,
-                  int count, std::uint32_t* __restrict out) {
+void dotsBy(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < kFactor - 1; ++k) out[i * kFactor + k] = in[i];
-    out[i * kFactor + kFactor - 1] = last[i];
+    out[i * kFactor + kFactor - 1] = dimmed(in[i]);
   }
 }
 
 #if defined(__SSE2__)
+// The same as dimmed, four pixels at once: the two parts of a channel sum to
+// 190 at most, so no channel carries into the next.
+inline __m128i dimmedFour(__m128i four) {
+  return _mm_add_epi32(_mm_and_si128(_mm_srli_epi32(four, 1), _mm_set1_epi32(0x7F7F7F7F)),
+                       _mm_and_si128(_mm_srli_epi32(four, 2), _mm_set1_epi32(0x3F3F3F3F)));
+}
+
 // Four pixels in and their four line pixels, paired as a0 l0 a1 l1 | a2 l2 a3
 // l3 in two vectors: lane l of the `part`th vector out takes pair element
 // kPaired of them, the line pixel at each run's last column.
@@ -128,7 +137,7 @@ constexpr int kShuffle = d << 6 | c << 4 | b << 2 | a;
 // Each vector out is one shuffle of the pairs: within the first vector, within
 // the second, or two lanes of each, which are all the common factors need.
 template <int kFactor, int kPart>
-inline void interleavePart(__m128i low, __m128i high, std::uint32_t* out) {
+inline void dotsPart(__m128i low, __m128i high, std::uint32_t* out) {
   constexpr int a = paired<kFactor>(kPart, 0), b = paired<kFactor>(kPart, 1);
   constexpr int c = paired<kFactor>(kPart, 2), d = paired<kFactor>(kPart, 3);
   __m128i v;
@@ -145,59 +154,132 @@ inline void interleavePart(__m128i low, __m128i high, std::uint32_t* out) {
 }
 
 template <int kFactor, int... kParts>
-inline void interleaveFour(__m128i four, __m128i lastFour, std::uint32_t* out,
-                           std::integer_sequence<int, kParts...>) {
+inline void dotsFour(__m128i four, std::uint32_t* out, std::integer_sequence<int, kParts...>) {
+  const __m128i lastFour = dimmedFour(four);
   const __m128i low = _mm_unpacklo_epi32(four, lastFour);
   const __m128i high = _mm_unpackhi_epi32(four, lastFour);
-  (interleavePart<kFactor, kParts>(low, high, out), ...);
+  (dotsPart<kFactor, kParts>(low, high, out), ...);
 }
 
-// The same four pixels at a time, as repeatByFours: the four pixels in and
-// their four line pixels paired, each vector out one shuffle of the pairs.
+// The same four pixels at a time, as repeatByFours: the four pixels in are
+// dimmed in the register they were loaded into and paired with their line
+// pixels, each vector out one shuffle of the pairs.
 template <int kFactor>
-void interleaveByFours(const std::uint32_t* __restrict in, const std::uint32_t* __restrict last,
-                       int count, std::uint32_t* __restrict out) {
+void dotsByFours(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
-    interleaveFour<kFactor>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)),
-                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(last + i)),
-                            out + i * kFactor, std::make_integer_sequence<int, kFactor>{});
+    dotsFour<kFactor>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), out + i * kFactor,
+                      std::make_integer_sequence<int, kFactor>{});
   }
-  interleaveBy<kFactor>(in + i, last + i, count - i, out + i * kFactor);
+  dotsBy<kFactor>(in + i, count - i, out + i * kFactor);
 }
 #else
 template <int kFactor>
-void interleaveByFours(const std::uint32_t* __restrict in, const std::uint32_t* __restrict last,
-                       int count, std::uint32_t* __restrict out) {
-  interleaveBy<kFactor>(in, last, count, out);
+void dotsByFours(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+  dotsBy<kFactor>(in, count, out);
 }
 #endif
 
-void interleave(const std::uint32_t* in, const std::uint32_t* last, int count, int factor,
-                std::uint32_t* out) {
+#if defined(DOTS_EIGHT_AT_A_TIME)
+// On the machines with AVX2 the dot matrix's row is widened eight pixels at a
+// time: each vector of the window's row is its pixels' lanes and their dimmed
+// lanes, each one permute of the eight pixels in, blended at the runs' last
+// columns. Fewer operations a window pixel than four at a time, so that the
+// dots cost about what the plain blocks' row does.
+template <int kFactor>
+constexpr int eighthLane(int part, int lane) {
+  return (8 * part + lane) / kFactor;
+}
+
+// The lanes of the `part`th vector out at a run's last column, as a blend's
+// mask: a constant of its own, so that a build without optimisation hands the
+// blend an immediate too.
+template <int kFactor>
+constexpr int lastColumnLanes(int part) {
+  int mask = 0;
+  for (int lane = 0; lane < 8; ++lane) {
+    if ((8 * part + lane) % kFactor == kFactor - 1) mask |= 1 << lane;
+  }
+  return mask;
+}
+
+template <int kFactor, int kPart>
+constexpr int kLastColumnLanes = lastColumnLanes<kFactor>(kPart);
+
+template <int kFactor, int kPart>
+__attribute__((target("avx2"))) inline void dotsEighth(__m256i eight, __m256i dimmedEight,
+                                                       std::uint32_t* out) {
+  const __m256i lanes = _mm256_setr_epi32(
+      eighthLane<kFactor>(kPart, 0), eighthLane<kFactor>(kPart, 1), eighthLane<kFactor>(kPart, 2),
+      eighthLane<kFactor>(kPart, 3), eighthLane<kFactor>(kPart, 4), eighthLane<kFactor>(kPart, 5),
+      eighthLane<kFactor>(kPart, 6), eighthLane<kFactor>(kPart, 7));
+  const __m256i v = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(eight, lanes),
+                                       _mm256_permutevar8x32_epi32(dimmedEight, lanes),
+                                       (kLastColumnLanes<kFactor, kPart>));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * kPart), v);
+}
+
+template <int kFactor, int... kParts>
+__attribute__((target("avx2"))) void dotsByEights(const std::uint32_t* __restrict in, int count,
+                                                  std::uint32_t* __restrict out,
+                                                  std::integer_sequence<int, kParts...>) {
+  const __m256i high = _mm256_set1_epi32(0x7F7F7F7F), low = _mm256_set1_epi32(0x3F3F3F3F);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
+    const __m256i dimmedEight =
+        _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(eight, 1), high),
+                         _mm256_and_si256(_mm256_srli_epi32(eight, 2), low));
+    (dotsEighth<kFactor, kParts>(eight, dimmedEight, out + i * kFactor), ...);
+  }
+  dotsByFours<kFactor>(in + i, count - i, out + i * kFactor);
+}
+
+const bool kEightAtATime = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+
+template <int kFactor>
+void dotsByWidest(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+  if (kEightAtATime) {
+    dotsByEights<kFactor>(in, count, out, std::make_integer_sequence<int, kFactor>{});
+  } else {
+    dotsByFours<kFactor>(in, count, out);
+  }
+}
+#else
+template <int kFactor>
+void dotsByWidest(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+  dotsByFours<kFactor>(in, count, out);
+}
+#endif
+
+void widenDots(const std::uint32_t* in, int count, int factor, std::uint32_t* out) {
   switch (factor) {
     case 3:
-      return interleaveByFours<3>(in, last, count, out);
+      return dotsByWidest<3>(in, count, out);
     case 4:
-      return interleaveByFours<4>(in, last, count, out);
+      return dotsByWidest<4>(in, count, out);
     case 5:
-      return interleaveByFours<5>(in, last, count, out);
+      return dotsByWidest<5>(in, count, out);
     case 6:
-      return interleaveByFours<6>(in, last, count, out);
+      return dotsByWidest<6>(in, count, out);
     default:
       for (int i = 0; i < count; ++i) {
         for (int k = 0; k < factor - 1; ++k) out[i * factor + k] = in[i];
-        out[i * factor + factor - 1] = last[i];
+        out[i * factor + factor - 1] = dimmed(in[i]);
       }
   }
 }
 
-// The dot matrix's line between rows is a whole widened row dimmed, which
-// should cost about as much as the copy of a row that the plain blocks make
-// there: on x86-64 it is built also for the wider vectors of the machines that
-// have them, chosen as the program loads.
+// The dot matrix's line between rows is its widened row dimmed, read while it
+// is still in the cache, which should cost about as much as the copy of a row
+// that the plain blocks make there: on x86-64 it is built also for AVX2 and
+// for AVX-512, whose vectors take four and eight times the pixels, the widest
+// the machine has chosen as the program loads.
 #if defined(__x86_64__) && defined(__GNUC__)
-#define WIDER_VECTORS_TOO __attribute__((target_clones("avx2", "default")))
+#define WIDER_VECTORS_TOO __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define WIDER_VECTORS_TOO
 #endif
@@ -255,18 +337,16 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
     }
   }
 
-  // The dot matrix's row of pixels interleaves the frame's pixels with their
-  // line between columns, those dimmed; its line between rows interleaves the
-  // dimmed pixels with the line dimmed twice, as the lines' crossing is. Both
-  // are made from the frame's row of pixels dimmed once and twice, the frame's
-  // width and no more, and each is made once for a block and copied.
-  const std::size_t columnsShown = dots ? static_cast<std::size_t>(width / factor) : 0;
-  std::vector<std::uint32_t> dimmed(columnsShown);
-  std::vector<std::uint32_t> dimmedTwice(columnsShown);
+  // The dot matrix's row of pixels is the frame's row widened with its line
+  // between columns dimmed on the way; its line between rows is that widened
+  // row dimmed as a whole, which dims the lines' crossing twice.
   int askedFor = -1;
   const std::uint32_t* source = nullptr;
   const std::uint32_t* built = nullptr;      // the frame row's target row, made
   const std::uint32_t* builtLine = nullptr;  // its line between rows, made
+  // A block cut by the target's top may start on its line row: its widened
+  // row is then made here, off the target.
+  std::vector<std::uint32_t> offTarget;
   for (int y = y0; y < y1; ++y) {
     const int frameY = frameUnder(y - place.y, frameHeight, place.height);
     std::uint32_t* out = targetRow(target, y) + x0;
@@ -274,10 +354,6 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
       askedFor = frameY;
       built = builtLine = nullptr;
       source = rows.row(frameY, part.x, part.x + part.width);
-      if (source && dots) {
-        dimRow(source + firstColumn, static_cast<int>(columnsShown), dimmed.data());
-        dimRow(dimmed.data(), static_cast<int>(columnsShown), dimmedTwice.data());
-      }
     }
     if (!source) continue;
     // A frame row shown on several target rows is made once and copied.
@@ -288,9 +364,14 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
       continue;
     }
     if (lineRow) {
-      interleave(dimmed.data(), dimmedTwice.data(), static_cast<int>(columnsShown), factor, out);
+      if (!built) {
+        offTarget.resize(static_cast<std::size_t>(width));
+        widenDots(source + firstColumn, width / factor, factor, offTarget.data());
+        built = offTarget.data();
+      }
+      dimRow(built, width, out);
     } else if (dots) {
-      interleave(source + firstColumn, dimmed.data(), static_cast<int>(columnsShown), factor, out);
+      widenDots(source + firstColumn, width / factor, factor, out);
     } else if (runs) {
       repeatEach(source + firstColumn, width / factor, factor, out);
     } else {

@@ -209,11 +209,14 @@ TEST(FrameScaler, TheDotMatrixDimsOnlyTheLineBetweenPixels) {
         ASSERT_EQ(target.at(place.x + x, place.y + y), want) << x << "," << y;
       }
     }
-    // A part drawn on its own is drawn as in the whole.
-    Target again = target;
-    HeldRowsForTest partRows(frame);
-    scaleRows(partRows, 40, 30, {7, 5, 9, 4}, place, again.view(), PixelLook::DotMatrix);
-    EXPECT_EQ(again.pixels, target.pixels);
+    // A part drawn on its own is drawn as in the whole, whether its row is
+    // widened eight, four or one pixel at a time.
+    for (const PixelRect part : {PixelRect{7, 5, 9, 4}, PixelRect{3, 0, 13, 30}}) {
+      Target again = target;
+      HeldRowsForTest partRows(frame);
+      scaleRows(partRows, 40, 30, part, place, again.view(), PixelLook::DotMatrix);
+      EXPECT_EQ(again.pixels, target.pixels) << part.x << " across " << part.width;
+    }
     // A place cut by the target's top at a block's line row: the rest as in
     // the whole.
     const int cutRows = 30 * factor - (factor - 1);
