@@ -104,13 +104,21 @@ inline std::uint32_t dimmed(std::uint32_t pixel) {
 }
 
 // Each of `count` pixels `factor` times over, the last of each run dimmed: a
-// row of the dot matrix, whose line between columns is its pixels dimmed. A
-// loop of its own for each common factor, as repeatBy.
+// row of the dot matrix, whose line between columns is its pixels dimmed; and
+// where `line` is given, the same row dimmed there, the dot matrix's line
+// between rows, whose crossings with the line between columns are dimmed
+// twice. A loop of its own for each common factor, as repeatBy.
 template <int kFactor>
-void dotsBy(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+void dotsBy(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out,
+            std::uint32_t* __restrict line) {
   for (int i = 0; i < count; ++i) {
     for (int k = 0; k < kFactor - 1; ++k) out[i * kFactor + k] = in[i];
     out[i * kFactor + kFactor - 1] = dimmed(in[i]);
+  }
+  if (!line) return;
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < kFactor - 1; ++k) line[i * kFactor + k] = dimmed(in[i]);
+    line[i * kFactor + kFactor - 1] = dimmed(dimmed(in[i]));
   }
 }
 
@@ -153,39 +161,51 @@ inline void dotsPart(__m128i low, __m128i high, std::uint32_t* out) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * kPart), v);
 }
 
+// Four pixels and their line pixels widened into `out`, and where `line` is
+// given, the line pixels and theirs into it.
 template <int kFactor, int... kParts>
-inline void dotsFour(__m128i four, std::uint32_t* out, std::integer_sequence<int, kParts...>) {
+inline void dotsFour(__m128i four, std::uint32_t* out, std::uint32_t* line,
+                     std::integer_sequence<int, kParts...>) {
   const __m128i lastFour = dimmedFour(four);
   const __m128i low = _mm_unpacklo_epi32(four, lastFour);
   const __m128i high = _mm_unpackhi_epi32(four, lastFour);
   (dotsPart<kFactor, kParts>(low, high, out), ...);
+  if (!line) return;
+  const __m128i crossings = dimmedFour(lastFour);
+  const __m128i lineLow = _mm_unpacklo_epi32(lastFour, crossings);
+  const __m128i lineHigh = _mm_unpackhi_epi32(lastFour, crossings);
+  (dotsPart<kFactor, kParts>(lineLow, lineHigh, line), ...);
 }
 
 // The same four pixels at a time, as repeatByFours: the four pixels in are
 // dimmed in the register they were loaded into and paired with their line
 // pixels, each vector out one shuffle of the pairs.
 template <int kFactor>
-void dotsByFours(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
+void dotsByFours(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out,
+                 std::uint32_t* __restrict line) {
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     dotsFour<kFactor>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), out + i * kFactor,
+                      line ? line + i * kFactor : nullptr,
                       std::make_integer_sequence<int, kFactor>{});
   }
-  dotsBy<kFactor>(in + i, count - i, out + i * kFactor);
+  dotsBy<kFactor>(in + i, count - i, out + i * kFactor, line ? line + i * kFactor : nullptr);
 }
 #else
 template <int kFactor>
-void dotsByFours(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
-  dotsBy<kFactor>(in, count, out);
+void dotsByFours(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out,
+                 std::uint32_t* __restrict line) {
+  dotsBy<kFactor>(in, count, out, line);
 }
 #endif
 
 #if defined(DOTS_EIGHT_AT_A_TIME)
-// On the machines with AVX2 the dot matrix's row is widened eight pixels at a
-// time: each vector of the window's row is its pixels' lanes and their dimmed
-// lanes, each one permute of the eight pixels in, blended at the runs' last
-// columns. Fewer operations a window pixel than four at a time, so that the
-// dots cost about what the plain blocks' row does.
+// On the machines with AVX2 the dot matrix's rows are widened eight pixels at
+// a time: each vector of a window's row is one permute of the eight pixels in
+// and one of them dimmed (or of them dimmed and dimmed twice), blended at the
+// runs' last columns, the permute of the dimmed shared by both rows. Fewer
+// operations a window pixel than four at a time, so that the dots cost about
+// what the plain blocks' rows do.
 template <int kFactor>
 constexpr int eighthLane(int part, int lane) {
   return (8 * part + lane) / kFactor;
@@ -206,88 +226,92 @@ constexpr int lastColumnLanes(int part) {
 template <int kFactor, int kPart>
 constexpr int kLastColumnLanes = lastColumnLanes<kFactor>(kPart);
 
-template <int kFactor, int kPart>
-__attribute__((target("avx2"))) inline void dotsEighth(__m256i eight, __m256i dimmedEight,
-                                                       std::uint32_t* out) {
+__attribute__((target("avx2"))) inline __m256i dimmedEight(__m256i eight) {
+  return _mm256_add_epi32(
+      _mm256_and_si256(_mm256_srli_epi32(eight, 1), _mm256_set1_epi32(0x7F7F7F7F)),
+      _mm256_and_si256(_mm256_srli_epi32(eight, 2), _mm256_set1_epi32(0x3F3F3F3F)));
+}
+
+template <int kFactor, int kPart, bool kWithLine>
+__attribute__((target("avx2"))) inline void dotsEighth(__m256i eight, __m256i lastEight,
+                                                       __m256i crossings, std::uint32_t* out,
+                                                       std::uint32_t* line) {
   const __m256i lanes = _mm256_setr_epi32(
       eighthLane<kFactor>(kPart, 0), eighthLane<kFactor>(kPart, 1), eighthLane<kFactor>(kPart, 2),
       eighthLane<kFactor>(kPart, 3), eighthLane<kFactor>(kPart, 4), eighthLane<kFactor>(kPart, 5),
       eighthLane<kFactor>(kPart, 6), eighthLane<kFactor>(kPart, 7));
-  const __m256i v = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(eight, lanes),
-                                       _mm256_permutevar8x32_epi32(dimmedEight, lanes),
-                                       (kLastColumnLanes<kFactor, kPart>));
-  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * kPart), v);
+  const __m256i last = _mm256_permutevar8x32_epi32(lastEight, lanes);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8 * kPart),
+                      _mm256_blend_epi32(_mm256_permutevar8x32_epi32(eight, lanes), last,
+                                         (kLastColumnLanes<kFactor, kPart>)));
+  if constexpr (kWithLine) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(line + 8 * kPart),
+                        _mm256_blend_epi32(last, _mm256_permutevar8x32_epi32(crossings, lanes),
+                                           (kLastColumnLanes<kFactor, kPart>)));
+  }
 }
 
-template <int kFactor, int... kParts>
-__attribute__((target("avx2"))) void dotsByEights(const std::uint32_t* __restrict in, int count,
-                                                  std::uint32_t* __restrict out,
-                                                  std::integer_sequence<int, kParts...>) {
-  const __m256i high = _mm256_set1_epi32(0x7F7F7F7F), low = _mm256_set1_epi32(0x3F3F3F3F);
+template <int kFactor, bool kWithLine, int... kParts>
+__attribute__((target("avx2"))) int dotsByEights(const std::uint32_t* __restrict in, int count,
+                                                 std::uint32_t* __restrict out,
+                                                 std::uint32_t* __restrict line,
+                                                 std::integer_sequence<int, kParts...>) {
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256i eight = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + i));
-    const __m256i dimmedEight =
-        _mm256_add_epi32(_mm256_and_si256(_mm256_srli_epi32(eight, 1), high),
-                         _mm256_and_si256(_mm256_srli_epi32(eight, 2), low));
-    (dotsEighth<kFactor, kParts>(eight, dimmedEight, out + i * kFactor), ...);
+    const __m256i lastEight = dimmedEight(eight);
+    const __m256i crossings = kWithLine ? dimmedEight(lastEight) : lastEight;
+    (dotsEighth<kFactor, kParts, kWithLine>(eight, lastEight, crossings, out + i * kFactor,
+                                            kWithLine ? line + i * kFactor : nullptr),
+     ...);
   }
-  dotsByFours<kFactor>(in + i, count - i, out + i * kFactor);
+  return i;
 }
 
 const bool kEightAtATime = [] {
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") != 0;
 }();
-
-template <int kFactor>
-void dotsByWidest(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
-  if (kEightAtATime) {
-    dotsByEights<kFactor>(in, count, out, std::make_integer_sequence<int, kFactor>{});
-  } else {
-    dotsByFours<kFactor>(in, count, out);
-  }
-}
-#else
-template <int kFactor>
-void dotsByWidest(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
-  dotsByFours<kFactor>(in, count, out);
-}
 #endif
 
-void widenDots(const std::uint32_t* in, int count, int factor, std::uint32_t* out) {
+template <int kFactor>
+void dotsByWidest(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out,
+                  std::uint32_t* __restrict line) {
+  int done = 0;
+#if defined(DOTS_EIGHT_AT_A_TIME)
+  if (kEightAtATime) {
+    constexpr auto parts = std::make_integer_sequence<int, kFactor>{};
+    done = line ? dotsByEights<kFactor, true>(in, count, out, line, parts)
+                : dotsByEights<kFactor, false>(in, count, out, line, parts);
+  }
+#endif
+  dotsByFours<kFactor>(in + done, count - done, out + done * kFactor,
+                       line ? line + done * kFactor : nullptr);
+}
+
+// A row of the dot matrix, and where `line` is given its line between rows.
+void widenDots(const std::uint32_t* in, int count, int factor, std::uint32_t* out,
+               std::uint32_t* line) {
   switch (factor) {
     case 3:
-      return dotsByWidest<3>(in, count, out);
+      return dotsByWidest<3>(in, count, out, line);
     case 4:
-      return dotsByWidest<4>(in, count, out);
+      return dotsByWidest<4>(in, count, out, line);
     case 5:
-      return dotsByWidest<5>(in, count, out);
+      return dotsByWidest<5>(in, count, out, line);
     case 6:
-      return dotsByWidest<6>(in, count, out);
+      return dotsByWidest<6>(in, count, out, line);
     default:
       for (int i = 0; i < count; ++i) {
         for (int k = 0; k < factor - 1; ++k) out[i * factor + k] = in[i];
         out[i * factor + factor - 1] = dimmed(in[i]);
       }
+      if (!line) return;
+      for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < factor - 1; ++k) line[i * factor + k] = dimmed(in[i]);
+        line[i * factor + factor - 1] = dimmed(dimmed(in[i]));
+      }
   }
-}
-
-// The dot matrix's line between rows is its widened row dimmed, read while it
-// is still in the cache, which should cost about as much as the copy of a row
-// that the plain blocks make there: on x86-64 it is built also for AVX2 and
-// for AVX-512, whose vectors take four and eight times the pixels, the widest
-// the machine has chosen as the program loads.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define WIDER_VECTORS_TOO __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
-#else
-#define WIDER_VECTORS_TOO
-#endif
-
-// A row of pixels, dimmed.
-WIDER_VECTORS_TOO void dimRow(const std::uint32_t* __restrict in, int count,
-                              std::uint32_t* __restrict out) {
-  for (int i = 0; i < count; ++i) out[i] = dimmed(in[i]);
 }
 
 std::uint32_t* targetRow(const ScaleTarget& target, int y) {
@@ -338,8 +362,10 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
   }
 
   // The dot matrix's row of pixels is the frame's row widened with its line
-  // between columns dimmed on the way; its line between rows is that widened
-  // row dimmed as a whole, which dims the lines' crossing twice.
+  // between columns dimmed on the way, and its line between rows is made in
+  // the same pass from the same registers, as soon as the block's first row
+  // is: it costs then about what the copy of a row does that the plain blocks
+  // make there.
   int askedFor = -1;
   const std::uint32_t* source = nullptr;
   const std::uint32_t* built = nullptr;      // the frame row's target row, made
@@ -359,19 +385,21 @@ PixelRect scaleRows(FrameRows& rows, int frameWidth, int frameHeight, PixelRect 
     // A frame row shown on several target rows is made once and copied.
     const bool lineRow = dots && (y - place.y) % factor == factor - 1;
     const std::uint32_t*& made = lineRow ? builtLine : built;
+    if (made == out) continue;
     if (made) {
       std::memcpy(out, made, static_cast<std::size_t>(width) * sizeof *out);
       continue;
     }
     if (lineRow) {
-      if (!built) {
-        offTarget.resize(static_cast<std::size_t>(width));
-        widenDots(source + firstColumn, width / factor, factor, offTarget.data());
-        built = offTarget.data();
-      }
-      dimRow(built, width, out);
+      offTarget.resize(static_cast<std::size_t>(width));
+      widenDots(source + firstColumn, width / factor, factor, offTarget.data(), out);
+      built = offTarget.data();
     } else if (dots) {
-      widenDots(source + firstColumn, width / factor, factor, out);
+      // The block's line row, unless the target ends before it.
+      const int lineY = y + factor - 1 - (y - place.y) % factor;
+      std::uint32_t* line = lineY < y1 ? targetRow(target, lineY) + x0 : nullptr;
+      widenDots(source + firstColumn, width / factor, factor, out, line);
+      builtLine = line;
     } else if (runs) {
       repeatEach(source + firstColumn, width / factor, factor, out);
     } else {

@@ -217,16 +217,19 @@ TEST(FrameScaler, TheDotMatrixDimsOnlyTheLineBetweenPixels) {
       scaleRows(partRows, 40, 30, part, place, again.view(), PixelLook::DotMatrix);
       EXPECT_EQ(again.pixels, target.pixels) << part.x << " across " << part.width;
     }
-    // A place cut by the target's top at a block's line row: the rest as in
-    // the whole.
-    const int cutRows = 30 * factor - (factor - 1);
-    Target cut(40 * factor + 4, cutRows);
-    HeldRowsForTest rowsOfCut(frame);
-    scaleRows(rowsOfCut, 40, 30, {0, 0, 40, 30}, {2, -(factor - 1), 40 * factor, 30 * factor},
-              cut.view(), PixelLook::DotMatrix);
-    for (int y = 0; y < cutRows; ++y) {
-      for (int x = 0; x < place.width; ++x) {
-        ASSERT_EQ(cut.at(place.x + x, y), target.at(place.x + x, y + factor)) << x << "," << y;
+    // A place cut by the target's top at a block's line row or within the
+    // block, and by its bottom before a line row: the rest as in the whole.
+    for (const int cutAtTop : {factor - 1, 1}) {
+      const int cutRows = 30 * factor - cutAtTop - 2;
+      Target cut(40 * factor + 4, cutRows);
+      HeldRowsForTest rowsOfCut(frame);
+      scaleRows(rowsOfCut, 40, 30, {0, 0, 40, 30}, {2, -cutAtTop, 40 * factor, 30 * factor},
+                cut.view(), PixelLook::DotMatrix);
+      for (int y = 0; y < cutRows; ++y) {
+        for (int x = 0; x < place.width; ++x) {
+          ASSERT_EQ(cut.at(place.x + x, y), target.at(place.x + x, y + 1 + cutAtTop))
+              << cutAtTop << ": " << x << "," << y;
+        }
       }
     }
   }
