@@ -25,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -51,11 +52,14 @@ struct Picture {
   int width = 0;
   int height = 0;
   bool fresh = false;  // the last runRefresh brought a new picture to show (-up)
-  // Every row is the first: a frame of one colour (the black frame of a mode
-  // without a background) keeps one row, not a whole frame.
-  bool oneRow = false;
+  // The pixels from one row to the next where they are not `width`: 0 for a
+  // frame of one colour (the black frame of a mode without a background),
+  // which keeps one row, and the background's own width for a frame that
+  // lies within the background, which is shown where it is kept.
+  std::optional<int> stride = std::nullopt;
+  int rowStride() const { return stride.value_or(width); }
   const std::uint32_t* row(int y) const {
-    return oneRow ? pixels : pixels + static_cast<std::ptrdiff_t>(y) * width;
+    return pixels + static_cast<std::ptrdiff_t>(y) * rowStride();
   }
 };
 

@@ -30,21 +30,37 @@ FrameComposer::FrameComposer(int videoMode, std::optional<Image> background)
 void FrameComposer::resize(int width, int height) {
   width_ = width;
   height_ = height;
+  inBackground_ = false;
+  offset_ = 0;
   if (!background_) {
     frame_.assign(static_cast<std::size_t>(width), 0);
+    stride_ = 0;
     return;
   }
-  frame_.assign(static_cast<std::size_t>(width) * height, 0);
   // Centred, and cut where it is larger than the frame.
   const Image& picture = *background_;
   const int left = (width - picture.width) / 2;
   const int top = (height - picture.height) / 2;
+  if (left <= 0 && top <= 0) {
+    std::vector<std::uint32_t>().swap(frame_);
+    inBackground_ = true;
+    offset_ = static_cast<std::ptrdiff_t>(-top) * picture.width - left;
+    stride_ = picture.width;
+    return;
+  }
+  frame_.assign(static_cast<std::size_t>(width) * height, 0);
+  stride_ = width;
   for (int y = std::max(0, top); y < std::min(height, top + picture.height); ++y) {
     for (int x = std::max(0, left); x < std::min(width, left + picture.width); ++x) {
       frame_[static_cast<std::size_t>(y) * width + x] =
           picture.pixels[static_cast<std::size_t>(y - top) * picture.width + (x - left)];
     }
   }
+}
+
+Picture FrameComposer::frame() const {
+  const std::uint32_t* pixels = inBackground_ ? background_->pixels.data() : frame_.data();
+  return {pixels + offset_, width_, height_, false, stride_};
 }
 
 void FrameComposer::fit(int pictureWidth, int pictureHeight) {

@@ -29,9 +29,11 @@ class FrameComposer {
   // the mode's frame (the Super Game Boy's, with its border) grows the frame
   // to hold it.
   void fit(int pictureWidth, int pictureHeight);
-  // The frame under the game's picture: the background, or black (kept as
-  // one row).
-  Picture frame() const { return {frame_.data(), width_, height_, false, !background_}; }
+  // The frame under the game's picture: the background, or black. A black
+  // frame is one row, and a frame that the background covers is the
+  // background's own pixels; only a background that leaves black around it
+  // is laid into a frame of its own.
+  Picture frame() const;
 
  private:
   void resize(int width, int height);
@@ -40,6 +42,9 @@ class FrameComposer {
   int width_ = 0;
   int height_ = 0;
   std::vector<std::uint32_t> frame_;
+  bool inBackground_ = false;  // the frame's pixels are the background's
+  std::ptrdiff_t offset_ = 0;  // where its first pixel is in them
+  int stride_ = 0;
 };
 
 // Pixels `left` to `right` - 1 of row `y` of the picture as shown: the

@@ -166,8 +166,7 @@ TEST_P(LargeBackground, ShowsAsTheWholePictureWouldCentredAndCut) {
                                  {0, frame.height - 1},
                                  {frame.width - 1, frame.height - 1},
                                  {frame.width / 2, frame.height / 2}}) {
-        ASSERT_EQ(frame.pixels[static_cast<std::size_t>(y) * frame.width + x],
-                  whole(x - left, y - top))
+        ASSERT_EQ(frame.row(y)[x], whole(x - left, y - top))
             << "mode " << mode << (border ? " with the border" : "") << " at " << x << "," << y;
       }
     }

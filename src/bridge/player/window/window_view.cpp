@@ -32,7 +32,7 @@ GameLayer layerOf(const PictureLayers& picture) {
           PixelFormat::Xrgb8888,
           whole.width,
           whole.height,
-          whole.oneRow ? 0 : whole.width * 4,
+          whole.rowStride() * 4,
           0,
           0,
           nullptr};
