@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -32,6 +33,11 @@ class GameWindowView : public testing::Test {
     view.setPixelLook(look);
     const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, kGameColour);
     view.show({{pixels.data(), width, height, true}, {}}, messages);
+    return onScreen(view);
+  }
+
+  // The window's surface as it is.
+  static vanto::testing::Picture onScreen(const WindowView& view) {
     SDL_Surface* surface = SDL_GetWindowSurface(SDL_GetWindowFromID(view.id()));
     vanto::testing::Picture picture;
     if (!surface || SDL_LockSurface(surface) != 0) return picture;
@@ -125,6 +131,49 @@ TEST_F(GameWindowView, AMessageTooLongAtTheSmallestSizeGoesOnInTheNextRow) {
   const vanto::testing::Picture parted = shown(180, 144, {"Foto salva:", folder + "jogo-0.png"});
   EXPECT_EQ(bandRows(one).size(), 18u * 2);
   EXPECT_TRUE(one.pixels == parted.pixels);
+}
+
+// The core's picture over a black frame, shown once whole and then after
+// changes: drawn by the rows the core's picture marked as changed (and their
+// columns), the window is the same as a window shown the last picture whole,
+// whichever picture of the core comes after the one shown.
+TEST_F(GameWindowView, WhatChangedInTheCoresPictureIsDrawnAsAWholeShowWouldDrawIt) {
+  constexpr int kWidth = 160, kHeight = 144;
+  const media::SdlLibrary library;
+  const media::Display display(media::Display::ScreenSaver::HeldOff);
+  std::vector<std::uint16_t> core(static_cast<std::size_t>(kWidth) * kHeight, 0x1234);
+  const std::vector<std::uint32_t> black(320, 0);
+  const auto layers = [&](const CorePicture& picture) {
+    return PictureLayers{{black.data(), 320, 200, true, 0},
+                         {picture.bytes.data(), picture.format, picture.width, picture.height,
+                          picture.rowBytes(), 80, 28, &picture.changes}};
+  };
+  const auto take = [&](CorePicture& picture) {
+    keepPicture(picture, PixelFormat::Rgb565, core.data(), kWidth, kHeight, kWidth * 2);
+  };
+  CorePicture kept;
+  take(kept);
+  WindowView view(display, "TESTE", {320, 200});
+  view.show(layers(kept), {});
+  // A few pixels on a few rows; then one more change, shown from a copy kept
+  // before it (as the way back shows one), and back to the newest.
+  core[10 * kWidth + 3] = 0xF800;
+  core[11 * kWidth + 150] = 0x07E0;
+  core[100 * kWidth + 77] = 0x001F;
+  take(kept);
+  view.show(layers(kept), {});
+  const CorePicture before = kept;
+  for (int x = 0; x < kWidth; ++x) core[50 * kWidth + x] = 0xFFFF;
+  take(kept);
+  for (const CorePicture* picture :
+       std::initializer_list<const CorePicture*>{&kept, &before, &kept}) {
+    view.show(layers(*picture), {});
+    WindowView fresh(display, "TESTE", {320, 200});
+    fresh.show(layers(*picture), {});
+    const vanto::testing::Picture drawn = onScreen(view);
+    ASSERT_EQ(drawn.width, 960);
+    EXPECT_TRUE(drawn.pixels == onScreen(fresh).pixels);
+  }
 }
 
 TEST_F(GameWindowView, MessagesOverThePictureAtScaleThree) {
