@@ -34,13 +34,19 @@ int frameUnder(int t, int frameSize, int size) {
   return static_cast<int>(((2LL * t + 1) * frameSize) / (2LL * size));
 }
 
-// Each of `count` pixels `factor` times over: a loop of its own for each
-// factor a window commonly shows, so that the compiler knows the run's length.
+// Each of `count` pixels `factor` times over.
+inline void repeatOf(const std::uint32_t* __restrict in, int count, int factor,
+                     std::uint32_t* __restrict out) {
+  for (int i = 0; i < count; ++i) {
+    for (int k = 0; k < factor; ++k) out[i * factor + k] = in[i];
+  }
+}
+
+// The same, a loop of its own for each factor a window commonly shows, so that
+// the compiler knows the run's length.
 template <int kFactor>
 void repeatBy(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out) {
-  for (int i = 0; i < count; ++i) {
-    for (int k = 0; k < kFactor; ++k) out[i * kFactor + k] = in[i];
-  }
+  repeatOf(in, count, kFactor, out);
 }
 
 #if defined(__SSE2__)
@@ -92,9 +98,7 @@ void repeatEach(const std::uint32_t* in, int count, int factor, std::uint32_t* o
     case 6:
       return repeatByFours<6>(in, count, out);
     default:
-      for (int i = 0; i < count; ++i) {
-        for (int k = 0; k < factor; ++k) out[i * factor + k] = in[i];
-      }
+      return repeatOf(in, count, factor, out);
   }
 }
 
@@ -107,19 +111,25 @@ inline std::uint32_t dimmed(std::uint32_t pixel) {
 // row of the dot matrix, whose line between columns is its pixels dimmed; and
 // where `line` is given, the same row dimmed there, the dot matrix's line
 // between rows, whose crossings with the line between columns are dimmed
-// twice. A loop of its own for each common factor, as repeatBy.
-template <int kFactor>
-void dotsBy(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out,
-            std::uint32_t* __restrict line) {
+// twice.
+inline void dotsOf(const std::uint32_t* __restrict in, int count, int factor,
+                   std::uint32_t* __restrict out, std::uint32_t* __restrict line) {
   for (int i = 0; i < count; ++i) {
-    for (int k = 0; k < kFactor - 1; ++k) out[i * kFactor + k] = in[i];
-    out[i * kFactor + kFactor - 1] = dimmed(in[i]);
+    for (int k = 0; k < factor - 1; ++k) out[i * factor + k] = in[i];
+    out[i * factor + factor - 1] = dimmed(in[i]);
   }
   if (!line) return;
   for (int i = 0; i < count; ++i) {
-    for (int k = 0; k < kFactor - 1; ++k) line[i * kFactor + k] = dimmed(in[i]);
-    line[i * kFactor + kFactor - 1] = dimmed(dimmed(in[i]));
+    for (int k = 0; k < factor - 1; ++k) line[i * factor + k] = dimmed(in[i]);
+    line[i * factor + factor - 1] = dimmed(dimmed(in[i]));
   }
+}
+
+// The same, a loop of its own for each common factor, as repeatBy.
+template <int kFactor>
+void dotsBy(const std::uint32_t* __restrict in, int count, std::uint32_t* __restrict out,
+            std::uint32_t* __restrict line) {
+  dotsOf(in, count, kFactor, out, line);
 }
 
 #if defined(__SSE2__)
@@ -302,15 +312,7 @@ void widenDots(const std::uint32_t* in, int count, int factor, std::uint32_t* ou
     case 6:
       return dotsByWidest<6>(in, count, out, line);
     default:
-      for (int i = 0; i < count; ++i) {
-        for (int k = 0; k < factor - 1; ++k) out[i * factor + k] = in[i];
-        out[i * factor + factor - 1] = dimmed(in[i]);
-      }
-      if (!line) return;
-      for (int i = 0; i < count; ++i) {
-        for (int k = 0; k < factor - 1; ++k) line[i * factor + k] = dimmed(in[i]);
-        line[i * factor + factor - 1] = dimmed(dimmed(in[i]));
-      }
+      return dotsOf(in, count, factor, out, line);
   }
 }
 
