@@ -3,6 +3,7 @@
 // pairs on its standard output, and they come back as a map.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,12 +16,16 @@
 
 namespace bench {
 
-inline std::map<std::string, double> childFigures(
+// What a child run of `args` printed on its standard output, with the pairs
+// of `environment` set in it; what it used of the machine in `usage`, where
+// given.
+inline std::string childOutput(
     const std::vector<std::string>& args,
-    const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-  std::map<std::string, double> figures;
+    const std::vector<std::pair<std::string, std::string>>& environment = {},
+    rusage* usage = nullptr) {
+  std::string text;
   int out[2];
-  if (pipe(out) != 0) return figures;
+  if (pipe(out) != 0) return text;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(out[1], 1);
@@ -34,11 +39,19 @@ inline std::map<std::string, double> childFigures(
     _exit(127);
   }
   close(out[1]);
-  std::string text;
   char buffer[4096];
   for (ssize_t got; (got = read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, got);
   close(out[0]);
-  waitpid(pid, nullptr, 0);
+  rusage used{};
+  wait4(pid, nullptr, 0, usage ? usage : &used);
+  return text;
+}
+
+inline std::map<std::string, double> childFigures(
+    const std::vector<std::string>& args,
+    const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+  std::map<std::string, double> figures;
+  const std::string text = childOutput(args, environment);
   char name[64];
   double value = 0;
   int used = 0;

@@ -17,7 +17,6 @@
 //                                                   core over SECONDS after SETTLE
 
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,10 +29,12 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/player/engine/core_locator.hpp"
 #include "bridge/player/engine/game_core.hpp"
+#include "child_figures.hpp"
 
 namespace {
 
@@ -140,30 +141,12 @@ struct Child {
   double wallMs = 0;
 };
 
-Child run(const std::vector<std::string>& args, const std::string& environment = "") {
-  int ends[2];
-  if (pipe(ends) != 0) std::exit(1);
+Child run(const std::vector<std::string>& args,
+          const std::vector<std::pair<std::string, std::string>>& environment = {}) {
   const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(ends[1], 1);
-    close(ends[0]);
-    if (!environment.empty()) putenv(const_cast<char*>(environment.c_str()));
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(ends[1]);
-  Child child;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(ends[0], buffer, sizeof buffer)) > 0) child.output.append(buffer, n);
-  close(ends[0]);
-  int status = 0;
   rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  Child child;
+  child.output = bench::childOutput(args, environment, &usage);
   child.wallMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   child.cpuMs = usage.ru_utime.tv_sec * 1e3 + usage.ru_utime.tv_usec / 1e3 +
@@ -218,7 +201,7 @@ int main(int argc, char** argv) {
     const std::string name = file.substr(0, file.find('_'));
     const std::string only = work + "/" + name;
     std::system(("mkdir -p '" + only + "' && ln -sf '" + core + "' '" + only + "/'").c_str());
-    const std::string env = "NIRK_CORE_PATH=" + only;
+    const std::vector<std::pair<std::string, std::string>> env{{"NIRK_CORE_PATH", only}};
 
     std::vector<double> loads, starts;
     for (int i = 0; i < 11; ++i) {
